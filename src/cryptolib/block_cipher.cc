@@ -1,0 +1,257 @@
+#include "cryptolib/block_cipher.h"
+
+#include <cstring>
+
+#include "cryptolib/base64.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+void BlockCipher::CheckInitialized() const {
+  if (!initialized_) throw BlockCipherError(kCipherNotInitialized);
+}
+
+void BlockCipher::Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  switch (cipher_mode_) {
+    case ChainMode::kCBC: EncryptCBC(in, out, size); break;
+    case ChainMode::kCFB8bit: EncryptCFB8bit(in, out, size); break;
+    case ChainMode::kCFBblock: EncryptCFBblock(in, out, size); break;
+    case ChainMode::kOFB: EncryptOFB(in, out, size); break;
+    case ChainMode::kCTR: EncryptCTR(in, out, size); break;
+  }
+}
+
+void BlockCipher::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  switch (cipher_mode_) {
+    case ChainMode::kCBC: DecryptCBC(in, out, size); break;
+    case ChainMode::kCFB8bit: DecryptCFB8bit(in, out, size); break;
+    case ChainMode::kCFBblock: DecryptCFBblock(in, out, size); break;
+    case ChainMode::kOFB: DecryptOFB(in, out, size); break;
+    case ChainMode::kCTR: DecryptCTR(in, out, size); break;
+  }
+}
+
+std::string BlockCipher::EncryptText(std::string_view text) {
+  std::string out(text.size(), '\0');
+  EncryptCFB8bit(reinterpret_cast<const std::uint8_t*>(text.data()),
+                 reinterpret_cast<std::uint8_t*>(out.data()), text.size());
+  std::string encoded = Base64Encode(out);
+  SecureFill(out.data(), 0, out.size());
+  return encoded;
+}
+
+std::string BlockCipher::DecryptText(std::string_view text) {
+  std::string buffer = Base64Decode(text);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.data());
+  DecryptCFB8bit(bytes, bytes, buffer.size());
+  return buffer;
+}
+
+template <std::size_t B>
+SizedBlockCipher<B>::SizedBlockCipher() {
+  std::memset(iv_, 0xFF, B);
+  std::memset(cv_, 0xFF, B);
+}
+
+template <std::size_t B>
+SizedBlockCipher<B>::~SizedBlockCipher() {
+  SecureFill(iv_, 0xFF, B);
+  SecureFill(cv_, 0xFF, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::Init(const std::uint8_t* key, std::uint32_t size_bits,
+                               const std::uint8_t* iv) {
+  Cipher::Init(key, size_bits, iv);
+  ExpandKey(key, size_bits);
+  if (iv == nullptr) {
+    std::memset(iv_, 0, B);
+    EncryptBlock(iv_, iv_);
+  } else {
+    std::memcpy(iv_, iv, B);
+  }
+  Reset();
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::Wipe() {
+  SecureFill(iv_, 0xFF, B);
+  SecureFill(cv_, 0xFF, B);
+  BlockCipher::Wipe();
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::Reset() {
+  CheckInitialized();
+  std::memcpy(cv_, iv_, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::SetInitVector(const std::uint8_t* block) {
+  CheckInitialized();
+  std::memmove(iv_, block, B);
+  Reset();
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::GetChainValue(std::uint8_t* block) const {
+  CheckInitialized();
+  std::memmove(block, cv_, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::IncrementCounter() {
+  for (std::size_t i = B; i-- > 0;) {
+    if (++cv_[i] != 0) break;
+  }
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::FinishPartialBlock(const std::uint8_t* in, std::uint8_t* out,
+                                             std::size_t r) {
+  EncryptBlock(cv_, cv_);
+  for (std::size_t i = 0; i < r; ++i) out[i] = in[i] ^ cv_[i];
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::EncryptCBC(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  CheckInitialized();
+  std::uint8_t block[B];
+  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
+    for (std::size_t i = 0; i < B; ++i) block[i] = in[i] ^ cv_[i];
+    EncryptBlock(block, cv_);
+    std::memcpy(out, cv_, B);
+  }
+  if (size % B) FinishPartialBlock(in, out, size % B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::DecryptCBC(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  CheckInitialized();
+  std::uint8_t saved[B];
+  std::uint8_t plain[B];
+  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
+    std::memcpy(saved, in, B);
+    DecryptBlock(saved, plain);
+    for (std::size_t i = 0; i < B; ++i) out[i] = plain[i] ^ cv_[i];
+    std::memcpy(cv_, saved, B);
+  }
+  if (size % B) FinishPartialBlock(in, out, size % B);
+  SecureFill(plain, 0, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out,
+                                         std::size_t size) {
+  CheckInitialized();
+  std::uint8_t keystream[B];
+  for (std::size_t i = 0; i < size; ++i) {
+    EncryptBlock(cv_, keystream);
+    const std::uint8_t c = in[i] ^ keystream[0];
+    std::memmove(cv_, cv_ + 1, B - 1);
+    cv_[B - 1] = c;
+    out[i] = c;
+  }
+  SecureFill(keystream, 0, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::DecryptCFB8bit(const std::uint8_t* in, std::uint8_t* out,
+                                         std::size_t size) {
+  CheckInitialized();
+  std::uint8_t keystream[B];
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t c = in[i];
+    EncryptBlock(cv_, keystream);
+    std::memmove(cv_, cv_ + 1, B - 1);
+    cv_[B - 1] = c;
+    out[i] = c ^ keystream[0];
+  }
+  SecureFill(keystream, 0, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::EncryptCFBblock(const std::uint8_t* in, std::uint8_t* out,
+                                          std::size_t size) {
+  CheckInitialized();
+  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
+    EncryptBlock(cv_, cv_);
+    for (std::size_t i = 0; i < B; ++i) cv_[i] ^= in[i];
+    std::memcpy(out, cv_, B);
+  }
+  if (size % B) FinishPartialBlock(in, out, size % B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::DecryptCFBblock(const std::uint8_t* in, std::uint8_t* out,
+                                          std::size_t size) {
+  CheckInitialized();
+  std::uint8_t saved[B];
+  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
+    std::memcpy(saved, in, B);
+    EncryptBlock(cv_, cv_);
+    for (std::size_t i = 0; i < B; ++i) out[i] = saved[i] ^ cv_[i];
+    std::memcpy(cv_, saved, B);
+  }
+  if (size % B) FinishPartialBlock(in, out, size % B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::EncryptOFB(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  CheckInitialized();
+  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
+    EncryptBlock(cv_, cv_);
+    for (std::size_t i = 0; i < B; ++i) out[i] = in[i] ^ cv_[i];
+  }
+  if (size % B) FinishPartialBlock(in, out, size % B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::DecryptOFB(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  EncryptOFB(in, out, size);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::EncryptCTR(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  CheckInitialized();
+  std::uint8_t keystream[B];
+  while (size > 0) {
+    EncryptBlock(cv_, keystream);
+    IncrementCounter();
+    const std::size_t n = size < B ? size : B;
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] ^ keystream[i];
+    in += n;
+    out += n;
+    size -= n;
+  }
+  SecureFill(keystream, 0, B);
+}
+
+template <std::size_t B>
+void SizedBlockCipher<B>::DecryptCTR(const std::uint8_t* in, std::uint8_t* out,
+                                     std::size_t size) {
+  EncryptCTR(in, out, size);
+}
+
+template class SizedBlockCipher<8>;
+template class SizedBlockCipher<16>;
+
+bool CheckBlockVector(BlockCipher& cipher, const std::uint8_t* key, std::uint32_t key_bits,
+                      const std::uint8_t* plain, const std::uint8_t* expected) {
+  const std::size_t b = cipher.BlockSize() / 8;
+  std::uint8_t block[16];
+  cipher.Init(key, key_bits, nullptr);
+  cipher.EncryptECB(plain, block);
+  bool ok = std::memcmp(block, expected, b) == 0;
+  cipher.DecryptECB(block, block);
+  ok = ok && std::memcmp(block, plain, b) == 0;
+  cipher.Wipe();
+  return ok;
+}
+
+}  // namespace quillan

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the tool or runs every test.
+#   tools/dev.sh start   build, then start the tool
+#   tools/dev.sh test    build and test normally, then again with AddressSanitizer and
+#                        UndefinedBehaviorSanitizer
+#   tools/dev.sh build   build only (build/release)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+# Debian packages the build and the tests need. Crypto++ and Botan are test oracles only.
+packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libgtk-3-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev libbotan-2-dev
+          libssl-dev xvfb)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {  # run_tests DIR
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
+}
+
+case "${1:-}" in
+  start)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=Release -DQUILLAN_BUILD_BENCH=OFF
+    if [ -x build/release/src/quillan ]; then
+      exec build/release/src/quillan
+    fi
+    echo "The desktop window is not built yet; running the command-line self-test instead."
+    exec build/release/src/quillan-cli selftest
+    ;;
+  test)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build/release
+    build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLAN_SANITIZE=ON -DQUILLAN_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize
+    ;;
+  build)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ;;
+  *)
+    echo "usage: tools/dev.sh start|test|build" >&2
+    exit 2
+    ;;
+esac
