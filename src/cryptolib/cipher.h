@@ -30,6 +30,9 @@ class Cipher {
   virtual std::string_view Algorithm() const = 0;
   // Largest key in bits.
   virtual std::uint32_t MaxKeySize() const = 0;
+  // Runs the class's stored known-answer vectors on a fresh object of the class; true only if
+  // all of them match. Leaves this object untouched.
+  virtual bool KnownAnswerTest() const { return false; }
 
   // Checks the size (non-zero, a multiple of 4 bits, not above MaxKeySize; CipherError
   // "Invalid key size" otherwise), wiping first if initialised, and sets the initialised

@@ -26,6 +26,9 @@ class Hash {
   virtual std::string_view Algorithm() const = 0;
   // Digest size in bits.
   virtual std::int32_t HashSize() const = 0;
+  // Runs the class's stored messages (Init, UpdateText, Final) on a fresh object of the class
+  // and compares whole digests; true only if all match. Leaves this object untouched.
+  virtual bool KnownAnswerTest() const { return false; }
 
   // Starts a new message; sets the initialised flag.
   virtual void Init() = 0;
@@ -49,6 +52,10 @@ class Hash {
 
   bool initialized_ = false;
 };
+
+// Known-answer helper for a digest's self-test: Init, UpdateText (message), Final, and a
+// comparison of the whole digest (HashSize() / 8 bytes) with expected.
+bool CheckHashVector(Hash& hash, std::string_view message, const std::uint8_t* expected);
 
 // A digest class: makes a fresh object of one Hash descendant.
 using HashFactory = std::unique_ptr<Hash> (*)();
