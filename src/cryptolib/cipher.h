@@ -30,10 +30,11 @@ class Cipher {
   virtual std::string_view Algorithm() const = 0;
   // Largest key in bits.
   virtual std::uint32_t MaxKeySize() const = 0;
-  // The self-test is a class operation: every cipher class declares
-  // `static bool KnownAnswerTest();` (its stored vectors on a fresh object), and the
-  // algorithm registry reaches it without an object. It is deliberately not virtual here: a
-  // static member cannot share its name with a virtual one of a base.
+  // The self-test: runs the class's stored known-answer vectors on a fresh object of the
+  // class (never on this one) and is true only if all of them match. Every concrete cipher
+  // class overrides it as `bool KnownAnswerTest() const override;` (not as a static member:
+  // a static member cannot share its name with this virtual one).
+  virtual bool KnownAnswerTest() const { return false; }
 
   // Checks the size (non-zero, a multiple of 4 bits, not above MaxKeySize; CipherError
   // "Invalid key size" otherwise), wiping first if initialised, and sets the initialised
