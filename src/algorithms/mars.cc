@@ -1,0 +1,258 @@
+#include "algorithms/mars.h"
+
+#include <bit>
+#include <string_view>
+
+#include "algorithms/mars_tables.h"
+#include "cryptolib/errors.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+using mars::kSbox;
+
+constexpr const std::uint32_t* kS0 = kSbox;
+constexpr const std::uint32_t* kS1 = kSbox + 256;
+
+constexpr int kMaxKeyWords = 39;
+constexpr int kStirringPasses = 7;
+
+std::uint32_t LoadLe(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void StoreLe(std::uint32_t v, std::uint8_t* p) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  p[2] = static_cast<std::uint8_t>(v >> 16);
+  p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::uint32_t Byte(std::uint32_t v, int n) { return (v >> (8 * n)) & 0xFF; }
+
+// The fixing mask of a multiplication key w (its two low bits already set): the bits that
+// lie inside a run of ten or more equal bits, neither end of the run included, bits 2..30.
+// Bit 31 counts too when it ends a run of zeros (bits 22..31 all clear): the first MARS
+// document resets it only for a run of ones, and keys expanded here must stay compatible
+// with that.
+std::uint32_t FixingMask(std::uint32_t w) {
+  std::uint32_t mask = 0;
+  int start = 0;
+  while (start < 32) {
+    const std::uint32_t bit = (w >> start) & 1;
+    int end = start;
+    while (end < 31 && ((w >> (end + 1)) & 1) == bit) ++end;
+    if (end - start + 1 >= 10) {
+      for (int l = start + 1; l < end; ++l) {
+        if (l >= 2) mask |= 1u << l;
+      }
+      if (end == 31 && bit == 0) mask |= 1u << 31;
+    }
+    start = end + 1;
+  }
+  return mask;
+}
+
+// The E-function of the core rounds: from the source word and two subkeys, the three
+// outputs that are added to (or XORed into) the other words.
+struct EOutput {
+  std::uint32_t l, m, r;
+};
+
+EOutput EFunction(std::uint32_t in, std::uint32_t add_key, std::uint32_t mul_key) {
+  std::uint32_t m = in + add_key;
+  std::uint32_t r = std::rotl(in, 13) * mul_key;
+  std::uint32_t l = kSbox[m & 511];
+  r = std::rotl(r, 5);
+  m = std::rotl(m, static_cast<int>(r & 31));
+  l ^= r;
+  r = std::rotl(r, 5);
+  l ^= r;
+  l = std::rotl(l, static_cast<int>(r & 31));
+  return {l, m, r};
+}
+
+// Stored vectors are hex text; these are the bytes they stand for.
+void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out[i / 2] = static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
+  }
+}
+
+struct Vector {
+  const char* key;
+  std::uint32_t bits;
+  const char* plain;
+  const char* cipher;
+};
+
+// The three known-answer vectors that MARS's ciphertexts are checked against.
+constexpr Vector kVectors[] = {
+    {"3251b3dede96c2836b9e063938244c99", 128, "3251b3dede96c2836b9e063938244c99",
+     "f94512a9b42d034ec4792204d708a69b"},
+    {"791739a58b04581a93a953a82c10411dd158860838874d95", 192,
+     "6761c42d3e6142d2a84fbfadb383158f", "cb340326457f586d54bdd2e0571c19bd"},
+    {"fba167983e7aef22317ce28c02aae1a3e8e5cc3cedbea82a99dbc39ad65e7227", 256,
+     "1344aba4d3c44708a8a72116d4f49384", "ddaca167e36331be2c1c9f5fe38fa4b8"},
+};
+
+}  // namespace
+
+void MarsExpandKey(const std::uint8_t* key, std::uint32_t size_bits,
+                   std::uint32_t subkeys[Mars::kSubkeyCount]) {
+  const int n = static_cast<int>(size_bits / 32);
+  std::uint32_t words[kMaxKeyWords];
+  for (int i = 0; i < n; ++i) words[i] = LoadLe(key + 4 * i);
+
+  // t[7 + i] is T[i]; T[-7..-1] are the first seven S-box words.
+  std::uint32_t t[7 + 40];
+  for (int i = 0; i < 7; ++i) t[i] = kSbox[i];
+  for (int i = 0; i < 39; ++i) {
+    t[7 + i] = std::rotl(t[i] ^ t[7 + i - 2], 3) ^ words[i % n] ^ static_cast<std::uint32_t>(i);
+  }
+  t[7 + 39] = static_cast<std::uint32_t>(n);
+  std::uint32_t* tt = t + 7;
+  for (int pass = 0; pass < kStirringPasses; ++pass) {
+    for (int i = 1; i < 40; ++i) tt[i] = std::rotl(tt[i] + kSbox[tt[i - 1] & 511], 9);
+    tt[0] = std::rotl(tt[0] + kSbox[tt[39] & 511], 9);
+  }
+  for (int i = 0; i < 40; ++i) subkeys[7 * i % 40] = tt[i];
+
+  // Multiplication keys: set the two low bits and break up long runs of equal bits.
+  const std::uint32_t* b = kSbox + 265;
+  for (int i = 5; i <= 35; i += 2) {
+    const std::uint32_t j = subkeys[i] & 3;
+    const std::uint32_t w = subkeys[i] | 3;
+    const int r = static_cast<int>(subkeys[i + 3] & 31);
+    subkeys[i] = w ^ (std::rotl(b[j], r) & FixingMask(w));
+  }
+
+  SecureFillObject(words, 0);
+  SecureFillObject(t, 0);
+}
+
+bool Mars::KnownAnswerTest() const {
+  Mars cipher;
+  bool ok = true;
+  for (const Vector& v : kVectors) {
+    std::uint8_t key[32], plain[16], expected[16];
+    HexDecodeInto(v.key, key);
+    HexDecodeInto(v.plain, plain);
+    HexDecodeInto(v.cipher, expected);
+    ok = CheckBlockVector(cipher, key, v.bits, plain, expected) && ok;
+  }
+  return ok;
+}
+
+void Mars::Wipe() {
+  SecureFillObject(k_, 0xFF);
+  BlockCipher128::Wipe();
+}
+
+void Mars::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  if (size_bits < 32) {
+    Wipe();
+    throw CipherError(kInvalidKeySize);
+  }
+  MarsExpandKey(key, size_bits, k_);
+}
+
+void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe(in) + k_[0];
+  std::uint32_t b = LoadLe(in + 4) + k_[1];
+  std::uint32_t c = LoadLe(in + 8) + k_[2];
+  std::uint32_t d = LoadLe(in + 12) + k_[3];
+  std::uint32_t t;
+
+  for (int i = 0; i < 8; ++i) {
+    b = (b ^ kS0[Byte(a, 0)]) + kS1[Byte(a, 1)];
+    c += kS0[Byte(a, 2)];
+    d ^= kS1[Byte(a, 3)];
+    a = std::rotr(a, 24);
+    if (i == 0 || i == 4) a += d;
+    if (i == 1 || i == 5) a += b;
+    t = a, a = b, b = c, c = d, d = t;
+  }
+
+  for (int i = 0; i < 16; ++i) {
+    const EOutput e = EFunction(a, k_[2 * i + 4], k_[2 * i + 5]);
+    a = std::rotl(a, 13);
+    c += e.m;
+    if (i < 8) {
+      b += e.l;
+      d ^= e.r;
+    } else {
+      d += e.l;
+      b ^= e.r;
+    }
+    t = a, a = b, b = c, c = d, d = t;
+  }
+
+  for (int i = 0; i < 8; ++i) {
+    if (i == 2 || i == 6) a -= d;
+    if (i == 3 || i == 7) a -= b;
+    b ^= kS1[Byte(a, 0)];
+    c -= kS0[Byte(a, 3)];
+    d = (d - kS1[Byte(a, 2)]) ^ kS0[Byte(a, 1)];
+    a = std::rotl(a, 24);
+    t = a, a = b, b = c, c = d, d = t;
+  }
+
+  StoreLe(a - k_[36], out);
+  StoreLe(b - k_[37], out + 4);
+  StoreLe(c - k_[38], out + 8);
+  StoreLe(d - k_[39], out + 12);
+}
+
+void Mars::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe(in) + k_[36];
+  std::uint32_t b = LoadLe(in + 4) + k_[37];
+  std::uint32_t c = LoadLe(in + 8) + k_[38];
+  std::uint32_t d = LoadLe(in + 12) + k_[39];
+  std::uint32_t t;
+
+  for (int i = 7; i >= 0; --i) {
+    t = d, d = c, c = b, b = a, a = t;
+    a = std::rotr(a, 24);
+    d = (d ^ kS0[Byte(a, 1)]) + kS1[Byte(a, 2)];
+    c += kS0[Byte(a, 3)];
+    b ^= kS1[Byte(a, 0)];
+    if (i == 3 || i == 7) a += b;
+    if (i == 2 || i == 6) a += d;
+  }
+
+  for (int i = 15; i >= 0; --i) {
+    t = d, d = c, c = b, b = a, a = t;
+    a = std::rotr(a, 13);
+    const EOutput e = EFunction(a, k_[2 * i + 4], k_[2 * i + 5]);
+    c -= e.m;
+    if (i < 8) {
+      b -= e.l;
+      d ^= e.r;
+    } else {
+      d -= e.l;
+      b ^= e.r;
+    }
+  }
+
+  for (int i = 7; i >= 0; --i) {
+    t = d, d = c, c = b, b = a, a = t;
+    if (i == 1 || i == 5) a -= b;
+    if (i == 0 || i == 4) a -= d;
+    a = std::rotl(a, 24);
+    d ^= kS1[Byte(a, 3)];
+    c -= kS0[Byte(a, 2)];
+    b = (b - kS1[Byte(a, 1)]) ^ kS0[Byte(a, 0)];
+  }
+
+  StoreLe(a - k_[0], out);
+  StoreLe(b - k_[1], out + 4);
+  StoreLe(c - k_[2], out + 8);
+  StoreLe(d - k_[3], out + 12);
+}
+
+}  // namespace quillan
