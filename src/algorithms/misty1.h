@@ -1,0 +1,45 @@
+// MISTY1: the 64-bit block cipher of RFC 2994 (8 rounds with FL layers, 128-bit key).
+#ifndef QUILLAN_ALGORITHMS_MISTY1_H_
+#define QUILLAN_ALGORITHMS_MISTY1_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Misty1 final : public BlockCipher64 {
+ public:
+  Misty1() = default;
+  ~Misty1() override { Wipe(); }
+
+  std::int32_t Id() const override { return 11; }
+  std::string_view Algorithm() const override { return "Misty1"; }
+  std::uint32_t MaxKeySize() const override { return 128; }
+  bool KnownAnswerTest() const override;
+
+  void Wipe() override;
+
+ protected:
+  // Zero-pads a key shorter than 16 bytes.
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  std::uint32_t FO(std::uint32_t x, int k) const;
+  std::uint32_t FL(std::uint32_t x, int k) const;
+  std::uint32_t FLInverse(std::uint32_t x, int k) const;
+
+  // The key words K, the derived K' = FI(K[i], K[i + 1]), and K' split as FI takes it as a
+  // key (low 9 bits, high 7 bits).
+  std::uint32_t k_[8] = {};
+  std::uint32_t k_prime_[8] = {};
+  std::uint32_t k_prime_low_[8] = {};
+  std::uint32_t k_prime_high_[8] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_MISTY1_H_
