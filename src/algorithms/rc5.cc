@@ -1,0 +1,116 @@
+#include "algorithms/rc5.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+// The subkey table before mixing: P32 + i * Q32.
+constexpr std::array<std::uint32_t, Rc5::kSubkeys> kInitialSubkeys = [] {
+  constexpr std::uint32_t kP32 = 0xB7E15163;
+  constexpr std::uint32_t kQ32 = 0x9E3779B9;
+  std::array<std::uint32_t, Rc5::kSubkeys> s{};
+  s[0] = kP32;
+  for (int i = 1; i < Rc5::kSubkeys; ++i) s[i] = s[i - 1] + kQ32;
+  return s;
+}();
+
+inline std::uint32_t LoadLe32(const std::uint8_t* p) {
+  return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+}
+
+inline void StoreLe32(std::uint8_t* p, std::uint32_t w) {
+  p[0] = static_cast<std::uint8_t>(w);
+  p[1] = static_cast<std::uint8_t>(w >> 8);
+  p[2] = static_cast<std::uint8_t>(w >> 16);
+  p[3] = static_cast<std::uint8_t>(w >> 24);
+}
+
+}  // namespace
+
+void Rc5::Wipe() {
+  SecureFillObject(s_, 0xFF);
+  BlockCipher64::Wipe();
+}
+
+void Rc5::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  const std::size_t b = size_bits / 8;
+  if (b == 0) {
+    // RC5 has no schedule for an empty key.
+    Wipe();
+    throw CipherError(kInvalidKeySize);
+  }
+  std::uint8_t bytes[256] = {};
+  std::memcpy(bytes, key, b);
+  std::uint32_t l[64];
+  for (int i = 0; i < 64; ++i) l[i] = LoadLe32(bytes + 4 * i);
+  const std::size_t c = (b + 3) / 4;
+  std::copy(kInitialSubkeys.begin(), kInitialSubkeys.end(), s_);
+  std::uint32_t a = 0;
+  std::uint32_t x = 0;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (std::size_t step = 3 * std::max<std::size_t>(c, kSubkeys); step > 0; --step) {
+    a = s_[i] = std::rotl(s_[i] + a + x, 3);
+    x = l[j] = std::rotl(l[j] + a + x, static_cast<int>((a + x) & 31));
+    i = (i + 1) % kSubkeys;
+    j = (j + 1) % c;
+  }
+  SecureFillObject(bytes, 0);
+  SecureFillObject(l, 0);
+  SecureFillObject(a, 0);
+  SecureFillObject(x, 0);
+}
+
+void Rc5::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in) + s_[0];
+  std::uint32_t b = LoadLe32(in + 4) + s_[1];
+  for (int r = 1; r <= kRounds; ++r) {
+    a = std::rotl(a ^ b, static_cast<int>(b & 31)) + s_[2 * r];
+    b = std::rotl(b ^ a, static_cast<int>(a & 31)) + s_[2 * r + 1];
+  }
+  StoreLe32(out, a);
+  StoreLe32(out + 4, b);
+}
+
+void Rc5::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  for (int r = kRounds; r >= 1; --r) {
+    b = std::rotr(b - s_[2 * r + 1], static_cast<int>(a & 31)) ^ a;
+    a = std::rotr(a - s_[2 * r], static_cast<int>(b & 31)) ^ b;
+  }
+  StoreLe32(out, a - s_[0]);
+  StoreLe32(out + 4, b - s_[1]);
+}
+
+bool Rc5::KnownAnswerTest() const {
+  static constexpr std::uint8_t kKey[2][16] = {
+      {0xdc, 0x49, 0xdb, 0x13, 0x75, 0xa5, 0x58, 0x4f, 0x64, 0x85, 0xb4, 0x13, 0xb5, 0xf1, 0x2b,
+       0xaf},
+      {0x52, 0x69, 0xf1, 0x49, 0xd4, 0x1b, 0xa0, 0x15, 0x24, 0x97, 0x57, 0x4d, 0x7f, 0x15, 0x31,
+       0x25},
+  };
+  static constexpr std::uint8_t kPlain[2][8] = {
+      {0x2f, 0x42, 0xb3, 0xb7, 0x03, 0x69, 0xfc, 0x92},
+      {0x65, 0xc1, 0x78, 0xb2, 0x84, 0xd1, 0x97, 0xcc},
+  };
+  static constexpr std::uint8_t kCipher[2][8] = {
+      {0x65, 0xc1, 0x78, 0xb2, 0x84, 0xd1, 0x97, 0xcc},
+      {0xeb, 0x44, 0xe4, 0x15, 0xda, 0x31, 0x98, 0x24},
+  };
+  Rc5 cipher;
+  bool ok = true;
+  for (int i = 0; i < 2; ++i) {
+    ok = CheckBlockVector(cipher, kKey[i], 128, kPlain[i], kCipher[i]) && ok;
+  }
+  return ok;
+}
+
+}  // namespace quillan

@@ -1,0 +1,39 @@
+// RC5-32/12: RC5 on 32-bit words with 12 rounds and a key of 1 to 256 bytes.
+#ifndef QUILLAN_ALGORITHMS_RC5_H_
+#define QUILLAN_ALGORITHMS_RC5_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Rc5 final : public BlockCipher64 {
+ public:
+  static constexpr int kRounds = 12;
+  static constexpr int kSubkeys = 2 * kRounds + 2;
+
+  Rc5() = default;
+  ~Rc5() override { Wipe(); }
+
+  std::int32_t Id() const override { return 3; }
+  std::string_view Algorithm() const override { return "RC5"; }
+  std::uint32_t MaxKeySize() const override { return 2048; }
+  bool KnownAnswerTest() const override;
+
+  void Wipe() override;
+
+ protected:
+  // The key is used at its length (size_bits / 8 bytes), never padded.
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  std::uint32_t s_[kSubkeys] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_RC5_H_
