@@ -1,0 +1,151 @@
+#include "algorithms/serpent.h"
+
+#include <cryptopp/serpent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "support/vector_file.h"
+
+namespace quillan {
+namespace {
+
+using testing::Bytes;
+using testing::BytesToHex;
+using testing::HexToBytes;
+
+Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
+  Bytes out(n);
+  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+  return out;
+}
+
+// The key Crypto++'s Serpent needs to match a key of `bits` bits here. It takes 128-, 192- and
+// 256-bit keys, byte for byte, and pads the shorter two itself with the same 1 bit. Any other
+// size becomes the full 256-bit key with the padding bit set where this class sets it: right
+// after the last key bit, which for a key ending in half a byte is bit 4 of the next byte.
+Bytes PeerKey(const Bytes& key, std::uint32_t bits) {
+  if (bits == 128 || bits == 192 || bits == 256) return Bytes(key.begin(), key.begin() + bits / 8);
+  Bytes peer(32, 0);
+  std::copy(key.begin(), key.begin() + bits / 8, peer.begin());
+  peer[bits / 8] = bits % 8 == 0 ? 0x01 : 0x10;
+  return peer;
+}
+
+TEST(Serpent, Vectors) {
+  testing::RunBlockCipherVectors("serpent.vec", "Serpent",
+                                 [] { return std::make_unique<Serpent>(); });
+}
+
+TEST(Serpent, KnownAnswerTestPasses) { EXPECT_TRUE(Serpent().KnownAnswerTest()); }
+
+TEST(Serpent, Identity) {
+  Serpent cipher;
+  EXPECT_EQ(cipher.Id(), 26);
+  EXPECT_EQ(cipher.Algorithm(), "Serpent");
+  EXPECT_EQ(cipher.MaxKeySize(), 256u);
+  EXPECT_EQ(cipher.BlockSize(), 128u);
+}
+
+// Subkeys 0 and 32 of the 128-bit test key (padding bit at bit 0 of word 4).
+TEST(Serpent, SubkeysMatchPublishedValues) {
+  const Bytes key = HexToBytes("ffeeddccbbaa99887766554433221100");
+  Serpent::Subkeys subkeys;
+  SerpentSubkeys(key.data(), 128, subkeys);
+  const std::uint32_t first[4] = {0xd57f32e7, 0xa3cba7ca, 0xa8979cba, 0xd4d39167};
+  const std::uint32_t last[4] = {0x1d40ba92, 0x801fd85d, 0xa37a04f0, 0x3c3dc2b5};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(subkeys[0][j], first[j]) << j;
+    EXPECT_EQ(subkeys[32][j], last[j]) << j;
+  }
+}
+
+// The padding bit sits right after the key, also inside a byte: a 252-bit key expands like
+// the 256-bit key with bit 28 of word 7 set; a 256-bit key gets no padding bit at all.
+TEST(Serpent, PaddingBitFollowsTheKey) {
+  std::mt19937 rng(3);
+  const Bytes key = RandomBytes(rng, 32);
+  const struct {
+    std::uint32_t bits;
+    int padding_byte;  // -1: none
+    std::uint8_t padding_value;
+  } cases[] = {{252, 31, 0x10}, {248, 31, 0x01}, {132, 16, 0x10}, {4, 0, 0x10}, {256, -1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    Bytes full(32, 0);
+    std::copy(key.begin(), key.begin() + c.bits / 8, full.begin());
+    if (c.padding_byte >= 0) full[c.padding_byte] = c.padding_value;
+    Bytes altered = key;  // bits past the key must not count
+    for (std::size_t i = c.bits / 8; i < altered.size(); ++i) altered[i] ^= 0xA5;
+    Serpent::Subkeys got, expected;
+    SerpentSubkeys(altered.data(), c.bits, got);
+    SerpentSubkeys(full.data(), 256, expected);
+    EXPECT_EQ(std::memcmp(got, expected, sizeof(got)), 0);
+  }
+}
+
+// Crypto++'s Serpent uses the same byte order: keys map as PeerKey says, blocks unchanged.
+// Every key size accepted here is checked on random keys and blocks.
+TEST(Serpent, AgreesWithCryptoPP) {
+  std::mt19937 rng(4);
+  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
+    for (int trial = 0; trial < 4; ++trial) {
+      const Bytes key = RandomBytes(rng, 32);
+      const Bytes plain = RandomBytes(rng, 16);
+      SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
+      const Bytes peer_key = PeerKey(key, bits);
+      CryptoPP::Serpent::Encryption peer(peer_key.data(), peer_key.size());
+      Bytes expected(16), out(16), back(16);
+      peer.ProcessBlock(plain.data(), expected.data());
+      Serpent cipher;
+      cipher.Init(key.data(), bits);
+      cipher.EncryptECB(plain.data(), out.data());
+      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
+      cipher.DecryptECB(out.data(), back.data());
+      EXPECT_EQ(BytesToHex(back), BytesToHex(plain));
+    }
+  }
+}
+
+// The stored vectors as Crypto++ computes them: the same bytes, no mapping.
+TEST(Serpent, VectorsAgreeWithCryptoPP) {
+  for (const auto& record : testing::LoadVectors("serpent.vec", "Serpent")) {
+    const Bytes key = HexToBytes(record.at("Key"));
+    const Bytes plain = HexToBytes(record.at("In"));
+    Bytes out(16);
+    CryptoPP::Serpent::Encryption peer(key.data(), key.size());
+    peer.ProcessBlock(plain.data(), out.data());
+    EXPECT_EQ(BytesToHex(out), BytesToHex(HexToBytes(record.at("Out"))));
+  }
+}
+
+// Every key size the class accepts, through the frame's CBC and 8-bit CFB: random messages of
+// random lengths (partial final blocks included) come back after decryption in place.
+TEST(Serpent, FrameModesRoundTrip) {
+  std::mt19937 rng(5);
+  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
+    const Bytes key = RandomBytes(rng, 32);
+    for (ChainMode mode : {ChainMode::kCBC, ChainMode::kCFB8bit}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, mode " + std::to_string(static_cast<int>(mode)));
+      const Bytes plain = RandomBytes(rng, rng() % 80);
+      Serpent cipher;
+      cipher.SetCipherMode(mode);
+      cipher.Init(key.data(), bits);
+      Bytes data = plain;
+      cipher.Encrypt(data.data(), data.data(), data.size());
+      if (data.size() >= 8) {
+        EXPECT_NE(data, plain);
+      }
+      cipher.Init(key.data(), bits);
+      cipher.Decrypt(data.data(), data.data(), data.size());
+      EXPECT_EQ(BytesToHex(data), BytesToHex(plain));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillan
