@@ -1,0 +1,116 @@
+#include "algorithms/rijndael.h"
+
+#include <cryptopp/aes.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "support/block_cipher_checks.h"
+#include "support/vector_file.h"
+
+namespace quillan {
+namespace {
+
+using testing::Bytes;
+using testing::BytesToHex;
+using testing::HexToBytes;
+using testing::RandomBytes;
+
+std::unique_ptr<BlockCipher> MakeRijndael() { return std::make_unique<Rijndael>(); }
+
+// The AES key that a Rijndael key of key_bits stands for: its key_bits / 8 bytes, zero-padded
+// to 16, 24 or 32 bytes.
+Bytes PaddedAesKey(const Bytes& key, std::uint32_t key_bits) {
+  const std::size_t n = key_bits / 8;
+  Bytes padded(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(n));
+  padded.resize(n <= 16 ? 16 : n <= 24 ? 24 : 32, 0);
+  return padded;
+}
+
+TEST(Rijndael, Identity) {
+  Rijndael cipher;
+  EXPECT_EQ(cipher.Id(), 9);
+  EXPECT_EQ(cipher.Algorithm(), "Rijndael");
+  EXPECT_EQ(cipher.MaxKeySize(), 256u);
+  EXPECT_EQ(cipher.BlockSize(), 128u);
+  EXPECT_EQ(cipher.CipherMode(), ChainMode::kCBC);
+  EXPECT_FALSE(cipher.Initialized());
+}
+
+TEST(Rijndael, KnownAnswerVectors) {
+  testing::RunBlockCipherVectors("rijndael.vec", "Rijndael", MakeRijndael);
+}
+
+TEST(Rijndael, KnownAnswerTestPasses) { EXPECT_TRUE(Rijndael().KnownAnswerTest()); }
+
+// A key is rounded up to 16, 24 or 32 bytes with zeros, and the zeros are part of the key:
+// a 17- or 20-byte key is the 24-byte key that ends in zeros, with 12 rounds.
+TEST(Rijndael, ShortKeysArePaddedWithZeros) {
+  const struct {
+    std::uint32_t key_bits;
+    int rounds;
+    std::size_t aes_key_bytes;
+  } cases[] = {
+      {4, 10, 16},   {8, 10, 16},   {64, 10, 16},  {128, 10, 16}, {132, 10, 16},
+      {136, 12, 24}, {160, 12, 24}, {188, 12, 24}, {192, 12, 24}, {196, 12, 24},
+      {200, 14, 32}, {224, 14, 32}, {252, 14, 32}, {256, 14, 32},
+  };
+  const Bytes key = HexToBytes("8d2e60365f17c7df1040d7501b4a7b5a59e3e1d4b1f1cd5ad1a9c2e5e4f0a1b3");
+  const Bytes block = HexToBytes("00112233445566778899aabbccddeeff");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key_bits);
+    Rijndael cipher;
+    cipher.Init(key.data(), c.key_bits);
+    EXPECT_EQ(cipher.Rounds(), c.rounds);
+    Bytes padded = key;
+    padded.resize(c.key_bits / 8);
+    padded.resize(c.aes_key_bytes, 0);
+    Rijndael explicit_padding;
+    explicit_padding.Init(padded.data(), static_cast<std::uint32_t>(padded.size() * 8));
+    Bytes ours(16), expected(16);
+    cipher.EncryptECB(block.data(), ours.data());
+    explicit_padding.EncryptECB(block.data(), expected.data());
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(expected));
+    CryptoPP::AES::Encryption aes(padded.data(), padded.size());
+    aes.ProcessBlock(block.data(), expected.data());
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(expected));
+  }
+}
+
+TEST(Rijndael, AgreesWithCryptoppOnEveryKeySize) {
+  std::mt19937 rng(9);
+  Rijndael cipher;
+  for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
+    for (int k = 0; k < 6; ++k) {
+      // A key size that is not a whole number of bytes reads only the whole bytes.
+      const Bytes key = RandomBytes(rng, (bits + 7) / 8);
+      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
+      const Bytes aes_key = PaddedAesKey(key, bits);
+      cipher.Init(key.data(), bits);
+      CryptoPP::AES::Encryption encrypt(aes_key.data(), aes_key.size());
+      CryptoPP::AES::Decryption decrypt(aes_key.data(), aes_key.size());
+      testing::ExpectSameBlocksAsPeer(cipher, encrypt, decrypt, rng, 8);
+    }
+  }
+}
+
+TEST(Rijndael, WipeZeroesTheScheduleAndRefusesWork) {
+  Rijndael cipher;
+  const Bytes key(32, 0x5a);
+  cipher.Init(key.data(), 256);
+  cipher.Wipe();
+  EXPECT_FALSE(cipher.Initialized());
+  EXPECT_EQ(cipher.Rounds(), 0);
+  std::uint8_t block[16] = {};
+  EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
+}
+
+TEST(Rijndael, ModesRoundTrip) {
+  for (std::uint32_t bits : {128u, 160u, 192u, 256u}) {
+    testing::CheckModeRoundTrips(MakeRijndael, bits, bits);
+  }
+}
+
+}  // namespace
+}  // namespace quillan
