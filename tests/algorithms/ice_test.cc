@@ -13,7 +13,8 @@
 namespace quillan {
 namespace {
 
-using testing::BlockCipherFactory;
+namespace checks = testing::cipher64;
+using checks::BlockCipherFactory;
 
 struct IceClass {
   const char* section;
@@ -45,14 +46,14 @@ TEST_P(IceClassTest, KnownAnswers) {
 }
 
 TEST_P(IceClassTest, KeySizes) {
-  testing::ExpectShortKeysZeroPadded(GetParam().make);
-  testing::ExpectSubByteKeyRefused(GetParam().make);
+  checks::ExpectShortKeysZeroPadded(GetParam().make);
+  checks::ExpectSubByteKeyRefused(GetParam().make);
   auto cipher = GetParam().make();
   const testing::Bytes key(GetParam().max_key_bits / 8 + 1, 1);
   EXPECT_THROW(cipher->Init(key.data(), GetParam().max_key_bits + 4), CipherError);
 }
 
-TEST_P(IceClassTest, ModeRoundTrips) { testing::ExpectModeRoundTrips(GetParam().make); }
+TEST_P(IceClassTest, ModeRoundTrips) { checks::ExpectModeRoundTrips(GetParam().make); }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, IceClassTest, ::testing::ValuesIn(kClasses),
                          [](const auto& info) { return std::string(info.param.section); });

@@ -14,6 +14,7 @@
 namespace quillan {
 namespace {
 
+namespace checks = testing::cipher64;
 using testing::Bytes;
 using testing::BytesToHex;
 
@@ -33,11 +34,11 @@ TEST(Misty1Test, KnownAnswers) {
 }
 
 TEST(Misty1Test, KeySizes) {
-  testing::ExpectShortKeysZeroPadded(MakeMisty1);
-  testing::ExpectSubByteKeyRefused(MakeMisty1);
+  checks::ExpectShortKeysZeroPadded(MakeMisty1);
+  checks::ExpectSubByteKeyRefused(MakeMisty1);
 }
 
-TEST(Misty1Test, ModeRoundTrips) { testing::ExpectModeRoundTrips(MakeMisty1); }
+TEST(Misty1Test, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeMisty1); }
 
 // Botan's MISTY1 takes only 16-byte keys: a shorter key is given to it zero-padded, as this
 // class pads it.
@@ -47,10 +48,10 @@ TEST(Misty1Test, AgreesWithBotanOnRandomKeysOfEverySize) {
   Misty1 cipher;
   for (std::uint32_t bits = 8; bits <= 128; bits += 4) {
     for (int trial = 0; trial < 8; ++trial) {
-      const Bytes key = testing::RandomBytes(rng, 16);
+      const Bytes key = checks::RandomBytes(rng, 16);
       Bytes padded(16, 0);
       std::copy_n(key.begin(), bits / 8, padded.begin());
-      const Bytes plain = testing::RandomBytes(rng, 8);
+      const Bytes plain = checks::RandomBytes(rng, 8);
       SCOPED_TRACE("bits " + std::to_string(bits) + " key " + BytesToHex(key));
       cipher.Init(key.data(), bits);
       peer->set_key(padded.data(), padded.size());

@@ -13,6 +13,7 @@
 namespace quillan {
 namespace {
 
+namespace checks = testing::cipher64;
 using testing::Bytes;
 using testing::BytesToHex;
 
@@ -32,11 +33,11 @@ TEST(Rc5Test, KnownAnswers) {
 }
 
 TEST(Rc5Test, KeySizes) {
-  testing::ExpectSubByteKeyRefused(MakeRc5);
+  checks::ExpectSubByteKeyRefused(MakeRc5);
   // The longest key counts to its last byte (the peer below stops at 255 bytes).
   std::mt19937 rng(5);
-  Bytes key = testing::RandomBytes(rng, 256);
-  const Bytes plain = testing::RandomBytes(rng, 8);
+  Bytes key = checks::RandomBytes(rng, 256);
+  const Bytes plain = checks::RandomBytes(rng, 8);
   Rc5 cipher;
   Bytes first(8), second(8);
   cipher.Init(key.data(), 2048);
@@ -47,7 +48,7 @@ TEST(Rc5Test, KeySizes) {
   EXPECT_NE(BytesToHex(first), BytesToHex(second));
 }
 
-TEST(Rc5Test, ModeRoundTrips) { testing::ExpectModeRoundTrips(MakeRc5); }
+TEST(Rc5Test, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeRc5); }
 
 // Crypto++'s RC5 keys with the bytes given, unpadded, as this class does; sizes that are not
 // a multiple of 8 bits give it the whole bytes only.
@@ -55,8 +56,8 @@ TEST(Rc5Test, AgreesWithCryptoppOnRandomKeysOfEverySize) {
   std::mt19937 rng(1995);
   Rc5 cipher;
   for (std::uint32_t bits = 8; bits <= 255 * 8 + 4; bits += 4) {
-    const Bytes key = testing::RandomBytes(rng, bits / 8);
-    const Bytes plain = testing::RandomBytes(rng, 8);
+    const Bytes key = checks::RandomBytes(rng, bits / 8);
+    const Bytes plain = checks::RandomBytes(rng, 8);
     SCOPED_TRACE("bits " + std::to_string(bits) + " key " + BytesToHex(key));
     CryptoPP::RC5::Encryption peer_encrypt(key.data(), key.size(), Rc5::kRounds);
     CryptoPP::RC5::Decryption peer_decrypt(key.data(), key.size(), Rc5::kRounds);

@@ -1,0 +1,37 @@
+// Gost: GOST 28147-89 in simple substitution mode (32 rounds, 256-bit key), with the S-box
+// set of the GOST R 34.11-94 test parameters and little-endian words.
+#ifndef QUILLAN_ALGORITHMS_GOST_H_
+#define QUILLAN_ALGORITHMS_GOST_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Gost final : public BlockCipher64 {
+ public:
+  Gost() = default;
+  ~Gost() override { Wipe(); }
+
+  std::int32_t Id() const override { return 8; }
+  std::string_view Algorithm() const override { return "Gost"; }
+  std::uint32_t MaxKeySize() const override { return 256; }
+  bool KnownAnswerTest() const override;
+
+  void Wipe() override;
+
+ protected:
+  // Zero-pads a key shorter than 32 bytes.
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  std::uint32_t k_[8] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_GOST_H_

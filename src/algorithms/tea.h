@@ -1,0 +1,37 @@
+// Tea: this system's TEA variant, a 64-bit Feistel cipher with TEA's structure, delta and 32
+// cycles but its own round expression (so not the ciphertexts of published TEA). 128-bit key.
+#ifndef QUILLAN_ALGORITHMS_TEA_H_
+#define QUILLAN_ALGORITHMS_TEA_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Tea final : public BlockCipher64 {
+ public:
+  Tea() = default;
+  ~Tea() override { Wipe(); }
+
+  std::int32_t Id() const override { return 25; }
+  std::string_view Algorithm() const override { return "Tea"; }
+  std::uint32_t MaxKeySize() const override { return 128; }
+  bool KnownAnswerTest() const override;
+
+  void Wipe() override;
+
+ protected:
+  // Zero-pads a key shorter than 16 bytes.
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  std::uint32_t k_[4] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_TEA_H_
