@@ -1,0 +1,111 @@
+#include "algorithms/blowfish.h"
+
+#include <cstring>
+
+#include "algorithms/blowfish_tables.h"
+#include "cryptolib/errors.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+std::uint32_t LoadBigEndian(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
+  p[0] = static_cast<std::uint8_t>(v >> 24);
+  p[1] = static_cast<std::uint8_t>(v >> 16);
+  p[2] = static_cast<std::uint8_t>(v >> 8);
+  p[3] = static_cast<std::uint8_t>(v);
+}
+
+}  // namespace
+
+bool Blowfish::KnownAnswerTest() const {
+  static constexpr std::uint8_t kVectors[2][3][8] = {
+      {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+       {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+       {0x4e, 0xf9, 0x97, 0x45, 0x61, 0x98, 0xdd, 0x78}},
+      {{0x7c, 0xa1, 0x10, 0x45, 0x4a, 0x1a, 0x6e, 0x57},
+       {0x01, 0xa1, 0xd6, 0xd0, 0x39, 0x77, 0x67, 0x42},
+       {0x59, 0xc6, 0x82, 0x45, 0xeb, 0x05, 0x28, 0x2b}},
+  };
+  Blowfish cipher;
+  bool ok = true;
+  for (const auto& v : kVectors) ok = CheckBlockVector(cipher, v[0], 64, v[1], v[2]) && ok;
+  return ok;
+}
+
+void Blowfish::Wipe() {
+  SecureFillObject(p_, 0xFF);
+  SecureFillObject(s_, 0xFF);
+  BlockCipher64::Wipe();
+}
+
+void Blowfish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  const std::size_t length = size_bits / 8;
+  if (length == 0) {
+    Wipe();
+    throw CipherError(kInvalidKeySize);
+  }
+  std::memcpy(s_, kBlowfishInitS, sizeof(s_));
+  // Key bytes are taken cyclically across the P words, continuing from one word to the next.
+  std::size_t k = 0;
+  for (int i = 0; i < 18; ++i) {
+    std::uint32_t word = 0;
+    for (int b = 0; b < 4; ++b) {
+      word = word << 8 | key[k];
+      k = k + 1 == length ? 0 : k + 1;
+    }
+    p_[i] = kBlowfishInitP[i] ^ word;
+  }
+  std::uint32_t left = 0;
+  std::uint32_t right = 0;
+  for (int i = 0; i < 18; i += 2) {
+    EncryptWords(left, right);
+    p_[i] = left;
+    p_[i + 1] = right;
+  }
+  for (auto& box : s_) {
+    for (int i = 0; i < 256; i += 2) {
+      EncryptWords(left, right);
+      box[i] = left;
+      box[i + 1] = right;
+    }
+  }
+}
+
+void Blowfish::EncryptWords(std::uint32_t& left, std::uint32_t& right) const {
+  std::uint32_t l = left ^ p_[0];
+  std::uint32_t r = right;
+  for (int i = 1; i < 17; i += 2) {
+    r ^= F(l) ^ p_[i];
+    l ^= F(r) ^ p_[i + 1];
+  }
+  left = r ^ p_[17];
+  right = l;
+}
+
+void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t left = LoadBigEndian(in);
+  std::uint32_t right = LoadBigEndian(in + 4);
+  EncryptWords(left, right);
+  StoreBigEndian(left, out);
+  StoreBigEndian(right, out + 4);
+}
+
+void Blowfish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t l = LoadBigEndian(in) ^ p_[17];
+  std::uint32_t r = LoadBigEndian(in + 4);
+  for (int i = 16; i > 0; i -= 2) {
+    r ^= F(l) ^ p_[i];
+    l ^= F(r) ^ p_[i - 1];
+  }
+  StoreBigEndian(r ^ p_[0], out);
+  StoreBigEndian(l, out + 4);
+}
+
+}  // namespace quillan

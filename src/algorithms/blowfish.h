@@ -1,0 +1,44 @@
+// Blowfish: 64-bit blocks, 16 rounds, keys of 1 to 56 bytes used at their own length (never
+// padded), with per-key S-boxes and P-array.
+#ifndef QUILLAN_ALGORITHMS_BLOWFISH_H_
+#define QUILLAN_ALGORITHMS_BLOWFISH_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Blowfish final : public BlockCipher64 {
+ public:
+  Blowfish() = default;
+  ~Blowfish() override { Wipe(); }
+
+  std::int32_t Id() const override { return 5; }
+  std::string_view Algorithm() const override { return "Blowfish"; }
+  std::uint32_t MaxKeySize() const override { return 448; }
+  bool KnownAnswerTest() const override;
+  // Fills the S-boxes and the P-array with 0xFF bytes.
+  void Wipe() override;
+
+ protected:
+  // Keys below 8 bits carry no key byte and are refused ("Invalid key size").
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  std::uint32_t F(std::uint32_t x) const {
+    return ((s_[0][x >> 24] + s_[1][(x >> 16) & 0xFF]) ^ s_[2][(x >> 8) & 0xFF]) +
+           s_[3][x & 0xFF];
+  }
+  void EncryptWords(std::uint32_t& left, std::uint32_t& right) const;
+
+  std::uint32_t p_[18] = {};
+  std::uint32_t s_[4][256] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_BLOWFISH_H_
