@@ -1,0 +1,215 @@
+#include "algorithms/twofish.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+using twofish::kQ0;
+using twofish::kQ1;
+
+std::uint32_t LoadLe(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void StoreLe(std::uint32_t v, std::uint8_t* p) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  p[2] = static_cast<std::uint8_t>(v >> 16);
+  p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::uint8_t Byte(std::uint32_t v, int n) { return static_cast<std::uint8_t>(v >> (8 * n)); }
+
+// The permutation that h applies to byte j at stage A (256-bit keys only), B (192 and 256),
+// C and D; stage E's is folded into the MDS tables.
+const std::uint8_t* const kStageQ[4][4] = {
+    {kQ1, kQ1, kQ0, kQ0},
+    {kQ0, kQ1, kQ1, kQ0},
+    {kQ0, kQ0, kQ0, kQ1},
+    {kQ1, kQ0, kQ1, kQ1},
+};
+
+// Byte j of h's input through stages A..D with the key words l[0..k-1] (l[0] is XORed last).
+std::uint8_t HByte(int j, std::uint8_t y, const std::uint32_t* l, int k) {
+  if (k == 4) y = kStageQ[j][0][y] ^ Byte(l[3], j);
+  if (k >= 3) y = kStageQ[j][1][y] ^ Byte(l[2], j);
+  y = kStageQ[j][2][y] ^ Byte(l[1], j);
+  return kStageQ[j][3][y] ^ Byte(l[0], j);
+}
+
+std::uint32_t H(const twofish::MdsTables& mds, std::uint32_t x, const std::uint32_t* l, int k) {
+  std::uint32_t result = 0;
+  for (int j = 0; j < 4; ++j) result ^= mds[j][HByte(j, Byte(x, j), l, k)];
+  return result;
+}
+
+// Multiplication in GF(2^8) modulo x^8+x^6+x^3+x^2+1 (0x14d), the RS code's field.
+std::uint8_t RsMultiply(std::uint8_t a, std::uint8_t b) {
+  unsigned product = 0;
+  unsigned x = a;
+  for (; b != 0; b >>= 1) {
+    if (b & 1) product ^= x;
+    x <<= 1;
+    if (x & 0x100) x ^= 0x14d;
+  }
+  return static_cast<std::uint8_t>(product);
+}
+
+// The S-box key word made from eight key bytes by the RS matrix.
+std::uint32_t RsWord(const std::uint8_t* m) {
+  std::uint32_t word = 0;
+  for (int r = 0; r < 4; ++r) {
+    std::uint8_t s = 0;
+    for (int c = 0; c < 8; ++c) s ^= RsMultiply(twofish::kRs[r][c], m[c]);
+    word |= static_cast<std::uint32_t>(s) << (8 * r);
+  }
+  return word;
+}
+
+// Stored values are hex text; these are the bytes they stand for.
+void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out[i / 2] = static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
+  }
+}
+
+// The block after 49 rounds of the iterated test, per key length.
+struct IteratedResult {
+  std::uint32_t bits;
+  const char* block;
+};
+
+constexpr IteratedResult kIteratedResults[] = {
+    {128, "5d9d4eeffa9151575524f115815a12e0"},
+    {192, "e75449212beef9f4a390bd860a640941"},
+    {256, "37fe26ff1cf66175f5ddf4c33b97a205"},
+};
+
+constexpr int kIterations = 49;
+
+}  // namespace
+
+bool Twofish::KnownAnswerTest() const {
+  Twofish cipher;
+  bool ok = true;
+  for (const IteratedResult& result : kIteratedResults) {
+    std::uint8_t key[32] = {};
+    std::uint8_t block[16] = {};
+    for (int i = 0; i < kIterations; ++i) {
+      cipher.Init(key, result.bits, nullptr);
+      // The next key is the last two ciphertexts (three for 256 bits), newest first.
+      if (result.bits == 192) std::memcpy(key + 16, key, 8);
+      if (result.bits == 256) std::memcpy(key + 16, key, 16);
+      std::memcpy(key, block, 16);
+      cipher.EncryptECB(block, block);
+      cipher.Wipe();
+    }
+    std::uint8_t expected[16];
+    HexDecodeInto(result.block, expected);
+    ok = std::memcmp(block, expected, sizeof(block)) == 0 && ok;
+    SecureFillObject(key, 0);
+  }
+  return ok;
+}
+
+void Twofish::Wipe() {
+  SecureFillObject(sbox_, 0xFF);
+  SecureFillObject(k_, 0xFF);
+  BlockCipher128::Wipe();
+}
+
+void Twofish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  std::uint8_t padded[32] = {};
+  std::memcpy(padded, key, size_bits / 8);
+  const int k = size_bits <= 128 ? 2 : size_bits <= 192 ? 3 : 4;  // 64-bit key words
+
+  // Even and odd 32-bit key words for the subkeys, RS words (in reverse) for the S-boxes.
+  std::uint32_t even[4], odd[4], s[4];
+  for (int i = 0; i < k; ++i) {
+    even[i] = LoadLe(padded + 8 * i);
+    odd[i] = LoadLe(padded + 8 * i + 4);
+    s[k - 1 - i] = RsWord(padded + 8 * i);
+  }
+
+  constexpr std::uint32_t kRho = 0x01010101;
+  for (std::uint32_t i = 0; i < kSubkeyCount / 2; ++i) {
+    const std::uint32_t a = H(mds_, 2 * i * kRho, even, k);
+    const std::uint32_t b = std::rotl(H(mds_, (2 * i + 1) * kRho, odd, k), 8);
+    k_[2 * i] = a + b;
+    k_[2 * i + 1] = std::rotl(a + 2 * b, 9);
+  }
+  for (int j = 0; j < 4; ++j) {
+    for (int x = 0; x < 256; ++x) {
+      sbox_[j][x] = mds_[j][HByte(j, static_cast<std::uint8_t>(x), s, k)];
+    }
+  }
+
+  SecureFillObject(padded, 0);
+  SecureFillObject(even, 0);
+  SecureFillObject(odd, 0);
+  SecureFillObject(s, 0);
+}
+
+inline std::uint32_t Twofish::G0(std::uint32_t x) const {
+  return sbox_[0][Byte(x, 0)] ^ sbox_[1][Byte(x, 1)] ^ sbox_[2][Byte(x, 2)] ^
+         sbox_[3][Byte(x, 3)];
+}
+
+inline std::uint32_t Twofish::G1(std::uint32_t x) const {
+  return sbox_[0][Byte(x, 3)] ^ sbox_[1][Byte(x, 0)] ^ sbox_[2][Byte(x, 1)] ^
+         sbox_[3][Byte(x, 2)];
+}
+
+void Twofish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe(in) ^ k_[0];
+  std::uint32_t b = LoadLe(in + 4) ^ k_[1];
+  std::uint32_t c = LoadLe(in + 8) ^ k_[2];
+  std::uint32_t d = LoadLe(in + 12) ^ k_[3];
+  // Two rounds per pass; the halves trade places by renaming instead of swapping.
+  for (int r = 0; r < 16; r += 2) {
+    std::uint32_t t0 = G0(a);
+    std::uint32_t t1 = G1(b);
+    c = std::rotr(c ^ (t0 + t1 + k_[2 * r + 8]), 1);
+    d = std::rotl(d, 1) ^ (t0 + 2 * t1 + k_[2 * r + 9]);
+    t0 = G0(c);
+    t1 = G1(d);
+    a = std::rotr(a ^ (t0 + t1 + k_[2 * r + 10]), 1);
+    b = std::rotl(b, 1) ^ (t0 + 2 * t1 + k_[2 * r + 11]);
+  }
+  // The last round's swap is undone: the output starts with c and d.
+  StoreLe(c ^ k_[4], out);
+  StoreLe(d ^ k_[5], out + 4);
+  StoreLe(a ^ k_[6], out + 8);
+  StoreLe(b ^ k_[7], out + 12);
+}
+
+void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t c = LoadLe(in) ^ k_[4];
+  std::uint32_t d = LoadLe(in + 4) ^ k_[5];
+  std::uint32_t a = LoadLe(in + 8) ^ k_[6];
+  std::uint32_t b = LoadLe(in + 12) ^ k_[7];
+  for (int r = 14; r >= 0; r -= 2) {
+    std::uint32_t t0 = G0(c);
+    std::uint32_t t1 = G1(d);
+    a = std::rotl(a, 1) ^ (t0 + t1 + k_[2 * r + 10]);
+    b = std::rotr(b ^ (t0 + 2 * t1 + k_[2 * r + 11]), 1);
+    t0 = G0(a);
+    t1 = G1(b);
+    c = std::rotl(c, 1) ^ (t0 + t1 + k_[2 * r + 8]);
+    d = std::rotr(d ^ (t0 + 2 * t1 + k_[2 * r + 9]), 1);
+  }
+  StoreLe(a ^ k_[0], out);
+  StoreLe(b ^ k_[1], out + 4);
+  StoreLe(c ^ k_[2], out + 8);
+  StoreLe(d ^ k_[3], out + 12);
+}
+
+}  // namespace quillan

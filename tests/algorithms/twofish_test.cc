@@ -1,0 +1,117 @@
+#include "algorithms/twofish.h"
+
+#include <cryptopp/twofish.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "support/vector_file.h"
+
+namespace quillan {
+namespace {
+
+using testing::Bytes;
+using testing::BytesToHex;
+using testing::HexToBytes;
+
+Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
+  Bytes out(n);
+  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
+  return out;
+}
+
+// The key Crypto++'s Twofish needs to match a key of `bits` bits here: the first bits / 8
+// bytes, zero-padded to 16, 24 or 32 bytes as this class rounds the size up (a 132-bit key
+// counts as a 192-bit one although it has only sixteen whole bytes).
+Bytes PeerKey(const Bytes& key, std::uint32_t bits) {
+  Bytes peer(key.begin(), key.begin() + bits / 8);
+  peer.resize(bits <= 128 ? 16 : bits <= 192 ? 24 : 32, 0);
+  return peer;
+}
+
+TEST(Twofish, Vectors) {
+  testing::RunBlockCipherVectors("twofish.vec", "Twofish",
+                                 [] { return std::make_unique<Twofish>(); });
+}
+
+TEST(Twofish, KnownAnswerTestPasses) { EXPECT_TRUE(Twofish().KnownAnswerTest()); }
+
+TEST(Twofish, Identity) {
+  Twofish cipher;
+  EXPECT_EQ(cipher.Id(), 6);
+  EXPECT_EQ(cipher.Algorithm(), "Twofish");
+  EXPECT_EQ(cipher.MaxKeySize(), 256u);
+  EXPECT_EQ(cipher.BlockSize(), 128u);
+}
+
+// Entries 0..7 of the four MDS-multiplied q tables, as published with the tables.
+TEST(Twofish, MdsTablesMatchPublishedValues) {
+  const std::uint32_t expected[4][8] = {
+      {0xbcbc3275, 0xecec21f3, 0x202043c6, 0xb3b3c9f4, 0xdada03db, 0x02028b7b, 0xe2e22bfb,
+       0x9e9efac8},
+      {0xa9d93939, 0x67901717, 0xb3719c9c, 0xe8d2a6a6, 0x04050707, 0xfd985252, 0xa3658080,
+       0x76dfe4e4},
+      {0xbc75bc32, 0xecf3ec21, 0x20c62043, 0xb3f4b3c9, 0xdadbda03, 0x027b028b, 0xe2fbe22b,
+       0x9ec89efa},
+      {0xd939a9d9, 0x90176790, 0x719cb371, 0xd2a6e8d2, 0x05070405, 0x9852fd98, 0x6580a365,
+       0xdfe476df},
+  };
+  const twofish::MdsTables& mds = twofish::Mds();
+  for (int j = 0; j < 4; ++j) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(mds[j][x], expected[j][x]) << j << "," << x;
+  }
+}
+
+// Crypto++'s Twofish uses the same byte order: keys map as PeerKey says, blocks unchanged.
+// Every key size accepted here is checked on random keys and blocks, both directions.
+TEST(Twofish, AgreesWithCryptoPP) {
+  std::mt19937 rng(6);
+  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
+    for (int trial = 0; trial < 3; ++trial) {
+      const Bytes key = RandomBytes(rng, 32);
+      const Bytes block = RandomBytes(rng, 16);
+      SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
+      const Bytes peer_key = PeerKey(key, bits);
+      CryptoPP::Twofish::Encryption peer_encrypt(peer_key.data(), peer_key.size());
+      CryptoPP::Twofish::Decryption peer_decrypt(peer_key.data(), peer_key.size());
+      Bytes expected(16), out(16);
+      Twofish cipher;
+      cipher.Init(key.data(), bits);
+      peer_encrypt.ProcessBlock(block.data(), expected.data());
+      cipher.EncryptECB(block.data(), out.data());
+      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
+      peer_decrypt.ProcessBlock(block.data(), expected.data());
+      cipher.DecryptECB(block.data(), out.data());
+      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
+    }
+  }
+}
+
+// Every key size the class accepts, through the frame's CBC and 8-bit CFB: random messages of
+// random lengths (partial final blocks included) come back after decryption in place.
+TEST(Twofish, FrameModesRoundTrip) {
+  std::mt19937 rng(7);
+  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
+    const Bytes key = RandomBytes(rng, 32);
+    for (ChainMode mode : {ChainMode::kCBC, ChainMode::kCFB8bit}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, mode " + std::to_string(static_cast<int>(mode)));
+      const Bytes plain = RandomBytes(rng, rng() % 80);
+      Twofish cipher;
+      cipher.SetCipherMode(mode);
+      cipher.Init(key.data(), bits);
+      Bytes data = plain;
+      cipher.Encrypt(data.data(), data.data(), data.size());
+      if (data.size() >= 8) {
+        EXPECT_NE(data, plain);
+      }
+      cipher.Init(key.data(), bits);
+      cipher.Decrypt(data.data(), data.data(), data.size());
+      EXPECT_EQ(BytesToHex(data), BytesToHex(plain));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillan
