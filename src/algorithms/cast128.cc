@@ -1,0 +1,188 @@
+#include "algorithms/cast128.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "algorithms/cast128_tables.h"
+#include "cryptolib/errors.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+const auto& kS1 = kCast128S[0];
+const auto& kS2 = kCast128S[1];
+const auto& kS3 = kCast128S[2];
+const auto& kS4 = kCast128S[3];
+const auto& kS5 = kCast128S[4];
+const auto& kS6 = kCast128S[5];
+const auto& kS7 = kCast128S[6];
+const auto& kS8 = kCast128S[7];
+
+std::uint32_t LoadBigEndian(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
+  p[0] = static_cast<std::uint8_t>(v >> 24);
+  p[1] = static_cast<std::uint8_t>(v >> 16);
+  p[2] = static_cast<std::uint8_t>(v >> 8);
+  p[3] = static_cast<std::uint8_t>(v);
+}
+
+// The three round function types; I's most significant byte indexes S1.
+inline std::uint32_t F1(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+  const std::uint32_t i = std::rotl(km + d, static_cast<int>(kr & 31));
+  return ((kS1[i >> 24] ^ kS2[(i >> 16) & 0xFF]) - kS3[(i >> 8) & 0xFF]) + kS4[i & 0xFF];
+}
+
+inline std::uint32_t F2(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+  const std::uint32_t i = std::rotl(km ^ d, static_cast<int>(kr & 31));
+  return ((kS1[i >> 24] - kS2[(i >> 16) & 0xFF]) + kS3[(i >> 8) & 0xFF]) ^ kS4[i & 0xFF];
+}
+
+inline std::uint32_t F3(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+  const std::uint32_t i = std::rotl(km - d, static_cast<int>(kr & 31));
+  return ((kS1[i >> 24] + kS2[(i >> 16) & 0xFF]) ^ kS3[(i >> 8) & 0xFF]) - kS4[i & 0xFF];
+}
+
+// Byte n (0 = most significant of word 0) of a 16-byte value held as four big-endian words.
+inline std::uint32_t ByteOf(const std::uint32_t* w, int n) {
+  return (w[n >> 2] >> (24 - 8 * (n & 3))) & 0xFF;
+}
+
+// One pass of RFC 2144's key schedule: z from x, four subkeys, x from z, four subkeys, and
+// the same again; writes 16 subkeys.
+void SchedulePass(std::uint32_t* x, std::uint32_t* z, std::uint32_t* k) {
+  auto X = [&](int n) { return ByteOf(x, n); };
+  auto Z = [&](int n) { return ByteOf(z, n); };
+  for (int half = 0; half < 2; ++half, k += 8) {
+    z[0] = x[0] ^ kS5[X(0xD)] ^ kS6[X(0xF)] ^ kS7[X(0xC)] ^ kS8[X(0xE)] ^ kS7[X(0x8)];
+    z[1] = x[2] ^ kS5[Z(0x0)] ^ kS6[Z(0x2)] ^ kS7[Z(0x1)] ^ kS8[Z(0x3)] ^ kS8[X(0xA)];
+    z[2] = x[3] ^ kS5[Z(0x7)] ^ kS6[Z(0x6)] ^ kS7[Z(0x5)] ^ kS8[Z(0x4)] ^ kS5[X(0x9)];
+    z[3] = x[1] ^ kS5[Z(0xA)] ^ kS6[Z(0x9)] ^ kS7[Z(0xB)] ^ kS8[Z(0x8)] ^ kS6[X(0xB)];
+    if (half == 0) {
+      k[0] = kS5[Z(0x8)] ^ kS6[Z(0x9)] ^ kS7[Z(0x7)] ^ kS8[Z(0x6)] ^ kS5[Z(0x2)];
+      k[1] = kS5[Z(0xA)] ^ kS6[Z(0xB)] ^ kS7[Z(0x5)] ^ kS8[Z(0x4)] ^ kS6[Z(0x6)];
+      k[2] = kS5[Z(0xC)] ^ kS6[Z(0xD)] ^ kS7[Z(0x3)] ^ kS8[Z(0x2)] ^ kS7[Z(0x9)];
+      k[3] = kS5[Z(0xE)] ^ kS6[Z(0xF)] ^ kS7[Z(0x1)] ^ kS8[Z(0x0)] ^ kS8[Z(0xC)];
+    } else {
+      k[0] = kS5[Z(0x3)] ^ kS6[Z(0x2)] ^ kS7[Z(0xC)] ^ kS8[Z(0xD)] ^ kS5[Z(0x9)];
+      k[1] = kS5[Z(0x1)] ^ kS6[Z(0x0)] ^ kS7[Z(0xE)] ^ kS8[Z(0xF)] ^ kS6[Z(0xC)];
+      k[2] = kS5[Z(0x7)] ^ kS6[Z(0x6)] ^ kS7[Z(0x8)] ^ kS8[Z(0x9)] ^ kS7[Z(0x2)];
+      k[3] = kS5[Z(0x5)] ^ kS6[Z(0x4)] ^ kS7[Z(0xA)] ^ kS8[Z(0xB)] ^ kS8[Z(0x6)];
+    }
+    x[0] = z[2] ^ kS5[Z(0x5)] ^ kS6[Z(0x7)] ^ kS7[Z(0x4)] ^ kS8[Z(0x6)] ^ kS7[Z(0x0)];
+    x[1] = z[0] ^ kS5[X(0x0)] ^ kS6[X(0x2)] ^ kS7[X(0x1)] ^ kS8[X(0x3)] ^ kS8[Z(0x2)];
+    x[2] = z[1] ^ kS5[X(0x7)] ^ kS6[X(0x6)] ^ kS7[X(0x5)] ^ kS8[X(0x4)] ^ kS5[Z(0x1)];
+    x[3] = z[3] ^ kS5[X(0xA)] ^ kS6[X(0x9)] ^ kS7[X(0xB)] ^ kS8[X(0x8)] ^ kS6[Z(0x3)];
+    if (half == 0) {
+      k[4] = kS5[X(0x3)] ^ kS6[X(0x2)] ^ kS7[X(0xC)] ^ kS8[X(0xD)] ^ kS5[X(0x8)];
+      k[5] = kS5[X(0x1)] ^ kS6[X(0x0)] ^ kS7[X(0xE)] ^ kS8[X(0xF)] ^ kS6[X(0xD)];
+      k[6] = kS5[X(0x7)] ^ kS6[X(0x6)] ^ kS7[X(0x8)] ^ kS8[X(0x9)] ^ kS7[X(0x3)];
+      k[7] = kS5[X(0x5)] ^ kS6[X(0x4)] ^ kS7[X(0xA)] ^ kS8[X(0xB)] ^ kS8[X(0x7)];
+    } else {
+      k[4] = kS5[X(0x8)] ^ kS6[X(0x9)] ^ kS7[X(0x7)] ^ kS8[X(0x6)] ^ kS5[X(0x3)];
+      k[5] = kS5[X(0xA)] ^ kS6[X(0xB)] ^ kS7[X(0x5)] ^ kS8[X(0x4)] ^ kS6[X(0x7)];
+      k[6] = kS5[X(0xC)] ^ kS6[X(0xD)] ^ kS7[X(0x3)] ^ kS8[X(0x2)] ^ kS7[X(0x8)];
+      k[7] = kS5[X(0xE)] ^ kS6[X(0xF)] ^ kS7[X(0x1)] ^ kS8[X(0x0)] ^ kS8[X(0xD)];
+    }
+  }
+}
+
+}  // namespace
+
+bool Cast128::KnownAnswerTest() const {
+  static constexpr std::uint8_t kKey[16] = {0x01, 0x23, 0x45, 0x67, 0x12, 0x34, 0x56, 0x78,
+                                            0x23, 0x45, 0x67, 0x89, 0x34, 0x56, 0x78, 0x9a};
+  static constexpr std::uint8_t kPlain[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+  struct Vector {
+    std::uint32_t key_bits;
+    std::uint8_t cipher[8];
+  };
+  static constexpr Vector kVectors[] = {
+      {128, {0x23, 0x8b, 0x4f, 0xe5, 0x84, 0x7e, 0x44, 0xb2}},
+      {80, {0xeb, 0x6a, 0x71, 0x1a, 0x2c, 0x02, 0x27, 0x1b}},
+      {40, {0x7a, 0xc8, 0x16, 0xd1, 0x6e, 0x9b, 0x30, 0x2e}},
+  };
+  Cast128 cipher;
+  bool ok = true;
+  for (const auto& v : kVectors) {
+    ok = CheckBlockVector(cipher, kKey, v.key_bits, kPlain, v.cipher) && ok;
+  }
+  return ok;
+}
+
+void Cast128::Wipe() {
+  SecureFillObject(subkeys_, 0xFF);
+  BlockCipher64::Wipe();
+}
+
+void Cast128::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  const std::size_t length = size_bits / 8;
+  if (length == 0) {
+    Wipe();
+    throw CipherError(kInvalidKeySize);
+  }
+  // The round count follows the key as given, before padding.
+  rounds_ = length <= 10 ? 12 : 16;
+  std::uint8_t padded[16] = {};
+  std::memcpy(padded, key, length);
+  std::uint32_t x[4];
+  for (int i = 0; i < 4; ++i) x[i] = LoadBigEndian(padded + 4 * i);
+  std::uint32_t z[4];
+  SchedulePass(x, z, subkeys_);
+  SchedulePass(x, z, subkeys_ + 16);
+  SecureFillObject(padded, 0);
+  SecureFillObject(x, 0);
+  SecureFillObject(z, 0);
+}
+
+void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  const std::uint32_t* km = subkeys_;
+  const std::uint32_t* kr = subkeys_ + 16;
+  std::uint32_t l = LoadBigEndian(in);
+  std::uint32_t r = LoadBigEndian(in + 4);
+  // Round types run 1, 2, 3 repeating; each group of three ends with the halves exchanged,
+  // so an even number of groups leaves them in place for rounds 13..16 of long keys.
+  for (int i = 0; i < 12; i += 3) {
+    l ^= F1(r, km[i], kr[i]);
+    r ^= F2(l, km[i + 1], kr[i + 1]);
+    l ^= F3(r, km[i + 2], kr[i + 2]);
+    std::swap(l, r);
+  }
+  if (rounds_ == 16) {
+    l ^= F1(r, km[12], kr[12]);
+    r ^= F2(l, km[13], kr[13]);
+    l ^= F3(r, km[14], kr[14]);
+    r ^= F1(l, km[15], kr[15]);
+  }
+  StoreBigEndian(r, out);
+  StoreBigEndian(l, out + 4);
+}
+
+void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  const std::uint32_t* km = subkeys_;
+  const std::uint32_t* kr = subkeys_ + 16;
+  std::uint32_t l = LoadBigEndian(in);
+  std::uint32_t r = LoadBigEndian(in + 4);
+  if (rounds_ == 16) {
+    l ^= F1(r, km[15], kr[15]);
+    r ^= F3(l, km[14], kr[14]);
+    l ^= F2(r, km[13], kr[13]);
+    r ^= F1(l, km[12], kr[12]);
+  }
+  for (int i = 9; i >= 0; i -= 3) {
+    l ^= F3(r, km[i + 2], kr[i + 2]);
+    r ^= F2(l, km[i + 1], kr[i + 1]);
+    l ^= F1(r, km[i], kr[i]);
+    std::swap(l, r);
+  }
+  StoreBigEndian(r, out);
+  StoreBigEndian(l, out + 4);
+}
+
+}  // namespace quillan
