@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
-#include "algorithms/cipher64_checks.h"
+#include "algorithms/block64_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::cipher64;
+namespace checks = testing::block64;
 using testing::Bytes;
 using testing::BytesToHex;
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "algorithms/block64_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::cipher64;
+namespace checks = testing::block64;
 
 // The variant's round expression matches neither TEA nor XTEA of the peer libraries, so it is
 // checked against its stored known answer and through the key-size rules and round trips.
