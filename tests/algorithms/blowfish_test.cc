@@ -17,7 +17,8 @@ using testing::HexToBytes;
 
 // Crypto++ takes keys of 4 to 56 bytes. Blowfish cycles the key bytes, so a shorter key acts
 // exactly as the same key repeated up to four bytes or more.
-std::unique_ptr<CryptoPP::BlockCipher> PeerBlowfish(const Bytes& key, bool encrypt) {
+std::unique_ptr<CryptoPP::BlockCipher> PeerBlowfish(const Bytes& key, std::uint32_t,
+                                                    bool encrypt) {
   Bytes k = key;
   while (k.size() < 4) k.insert(k.end(), key.begin(), key.end());
   if (encrypt) return std::make_unique<CryptoPP::Blowfish::Encryption>(k.data(), k.size());

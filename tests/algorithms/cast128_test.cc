@@ -24,7 +24,8 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerWithKey(const Bytes& k, bool encrypt)
 // Crypto++ takes 5 to 16 bytes and applies the same 12/16-round rule to the length it is
 // given. Keys of 11 bytes or more go over padded to 16 (same 16 rounds), shorter ones padded
 // to at least 5 (same 12 rounds).
-std::unique_ptr<CryptoPP::BlockCipher> PeerCast128(const Bytes& key, bool encrypt) {
+std::unique_ptr<CryptoPP::BlockCipher> PeerCast128(const Bytes& key, std::uint32_t,
+                                                   bool encrypt) {
   Bytes k = key;
   k.resize(key.size() > 10 ? 16 : std::max<std::size_t>(key.size(), 5), 0);
   return PeerWithKey(k, encrypt);

@@ -19,10 +19,10 @@
 
 namespace quillan::testing {
 
-// Makes the peer's block cipher in one direction from the key bytes our class uses (size div
-// 8 bytes), mapped to the peer's own key rules (padding, for instance).
-using PeerFactory =
-    std::function<std::unique_ptr<CryptoPP::BlockCipher>(const Bytes& key, bool encrypt)>;
+// Makes the peer's block cipher in one direction from the key bytes our class uses (key_bits
+// div 8 bytes), mapped to the peer's own key rules (padding, for instance).
+using PeerFactory = std::function<std::unique_ptr<CryptoPP::BlockCipher>(
+    const Bytes& key, std::uint32_t key_bits, bool encrypt)>;
 
 inline Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
   Bytes out(n);
@@ -40,8 +40,8 @@ inline void ExpectEcbMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
     const Bytes key = RandomBytes(rng, bits / 8);
     SCOPED_TRACE("key bits " + std::to_string(bits) + " key " + BytesToHex(key));
     cipher.Init(key.data(), bits);
-    const auto peer_encrypt = peer(key, true);
-    const auto peer_decrypt = peer(key, false);
+    const auto peer_encrypt = peer(key, bits, true);
+    const auto peer_decrypt = peer(key, bits, false);
     for (int i = 0; i < 3; ++i) {
       const Bytes plain = RandomBytes(rng, 8);
       Bytes ours(8);
@@ -69,7 +69,7 @@ inline void ExpectModesMatchPeer(BlockCipher& cipher, const PeerFactory& peer,
     const std::size_t length = rng() % 100;
     const Bytes plain = RandomBytes(rng, length);
     SCOPED_TRACE("key " + BytesToHex(key) + " length " + std::to_string(length));
-    const auto peer_cipher = peer(key, true);
+    const auto peer_cipher = peer(key, key_bits, true);
     Bytes iv(8, 0);
     peer_cipher->ProcessBlock(iv.data());
 

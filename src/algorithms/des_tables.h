@@ -1,0 +1,22 @@
+// DES constants: the key schedule's permuted choices and shifts, and the round function's
+// S-boxes merged with the P permutation (one 32-bit word per S-box input).
+#ifndef QUILLAN_ALGORITHMS_DES_TABLES_H_
+#define QUILLAN_ALGORITHMS_DES_TABLES_H_
+
+#include <array>
+#include <cstdint>
+
+namespace quillan {
+
+// Bit numbers as in FIPS 46-3: bit 1 is the most significant bit of the first key byte.
+extern const std::uint8_t kDesPc1[56];
+// Numbers bits of the 56-bit C||D, C being bits 1..28.
+extern const std::uint8_t kDesPc2[48];
+extern const std::uint8_t kDesShifts[16];
+// kDesSpBoxes[i][x]: P applied to the output of S-box i + 1 for the 6-bit input x (first
+// input bit most significant), placed in that S-box's four output bits.
+extern const std::array<std::array<std::uint32_t, 64>, 8> kDesSpBoxes;
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_DES_TABLES_H_
