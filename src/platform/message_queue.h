@@ -27,8 +27,8 @@ bool PeekMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min,
 // holds the exit code), -1 when `hwnd` is not a window, otherwise 1.
 int GetMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min, std::uint32_t filter_max);
 
-// Waits until the queue holds a message that was not there at the last look; handles sent
-// messages meanwhile.
+// Waits until a posted message, input or the quit message is waiting; handles sent messages
+// meanwhile.
 bool WaitMessage();
 
 // Turns a key press (WM_KEYDOWN) into a character message (WM_CHAR), placed so that it is the
@@ -48,7 +48,7 @@ bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam)
 bool PostThreadMessage(ThreadId thread, std::uint32_t message, WParam wparam, LParam lparam);
 
 // Asks the calling thread's loop to end: GetMessage returns 0 with `exit_code` once no posted
-// message or input is left.
+// message or input that passes its filter is left.
 void PostQuitMessage(int exit_code);
 
 // Calls the window procedure and returns its result. On the window's own thread this is a

@@ -33,14 +33,16 @@ class Automation {
   static Automation Install();
   explicit Automation(std::shared_ptr<HeadlessDriver> driver);
 
+  // Each returns false (and queues nothing) when the target is not a window.
   // Types GBK text into the window: one WM_CHAR per byte (a double-byte character gives two,
   // as an input method delivers it to a GBK window).
-  void TypeText(Hwnd target, std::string_view text);
+  bool TypeText(Hwnd target, std::string_view text);
   // Presses and releases a key (WM_KEYDOWN, WM_KEYUP) with the modifiers held around it
   // (WM_SYSKEYDOWN/UP while Alt is held); TranslateMessage makes the character.
-  void PressKey(Hwnd target, std::uint32_t virtual_key, std::uint32_t modifiers = 0);
-  // A left click at (x, y) in the window's client coordinates: WM_LBUTTONDOWN, WM_LBUTTONUP.
-  void Click(Hwnd target, int x, int y, std::uint32_t modifiers = 0);
+  bool PressKey(Hwnd target, std::uint32_t virtual_key, std::uint32_t modifiers = 0);
+  // A left click at (x, y) in the window's client coordinates: WM_LBUTTONDOWN, WM_LBUTTONUP,
+  // with kMkShift/kMkControl in wparam for the Shift and Control modifiers.
+  bool Click(Hwnd target, int x, int y, std::uint32_t modifiers = 0);
 
   // Scripts the answer (a button id) of the next message box; answers are used in order.
   void AnswerMessageBox(int button);

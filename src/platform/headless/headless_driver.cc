@@ -1,0 +1,69 @@
+#include "platform/headless/headless_driver.h"
+
+#include <utility>
+
+#include "platform/message_box.h"
+
+namespace quillan::platform::headless {
+
+// Nothing is shown, so there is nothing to update.
+void HeadlessDriver::OnWindowChanged(Hwnd, WindowChange) {}
+
+// No native events: the layer waits on its own queues.
+bool HeadlessDriver::ProcessEvents(bool) { return false; }
+
+void HeadlessDriver::WakeUp() {}
+
+int HeadlessDriver::ShowMessageBox(const MessageBoxRequest& request) {
+  std::lock_guard lock(mutex_);
+  int answer = MessageBoxDefaultButton(request.flags);
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  shown_.push_back(
+      ShownMessageBox{request.owner, request.text, request.caption, request.flags, answer});
+  return answer;
+}
+
+void HeadlessDriver::ClearClipboard() {
+  std::lock_guard lock(mutex_);
+  clipboard_.reset();
+}
+
+void HeadlessDriver::SetClipboardText(std::string text) {
+  std::lock_guard lock(mutex_);
+  clipboard_ = std::move(text);
+}
+
+std::optional<std::string> HeadlessDriver::ClipboardText() {
+  std::lock_guard lock(mutex_);
+  return clipboard_;
+}
+
+Size HeadlessDriver::ScreenSize() {
+  std::lock_guard lock(mutex_);
+  return screen_;
+}
+
+void HeadlessDriver::QueueMessageBoxAnswer(int button) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(button);
+}
+
+std::vector<ShownMessageBox> HeadlessDriver::ShownMessageBoxes() const {
+  std::lock_guard lock(mutex_);
+  return shown_;
+}
+
+void HeadlessDriver::ClearShownMessageBoxes() {
+  std::lock_guard lock(mutex_);
+  shown_.clear();
+}
+
+void HeadlessDriver::SetScreenSize(Size size) {
+  std::lock_guard lock(mutex_);
+  screen_ = size;
+}
+
+}  // namespace quillan::platform::headless
