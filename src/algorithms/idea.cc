@@ -1,0 +1,154 @@
+#include "algorithms/idea.h"
+
+#include <cstring>
+
+#include "cryptolib/errors.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan {
+
+namespace {
+
+// Multiplication modulo 65537 on 16-bit values where 0 stands for 65536.
+inline std::uint32_t Mul(std::uint32_t a, std::uint32_t b) {
+  if (a == 0) return (0x10001 - b) & 0xFFFF;
+  if (b == 0) return (0x10001 - a) & 0xFFFF;
+  const std::uint32_t p = a * b;
+  const std::uint32_t lo = p & 0xFFFF;
+  const std::uint32_t hi = p >> 16;
+  return (lo - hi + (lo < hi ? 1 : 0)) & 0xFFFF;
+}
+
+// Multiplicative inverse modulo 65537 (0 and 1 are their own), as x^(65537 - 2).
+std::uint16_t MulInverse(std::uint16_t x) {
+  if (x <= 1) return x;
+  std::uint64_t result = 1;
+  std::uint64_t base = x;
+  for (std::uint32_t e = 0x10001 - 2; e != 0; e >>= 1) {
+    if (e & 1) result = result * base % 0x10001;
+    base = base * base % 0x10001;
+  }
+  return static_cast<std::uint16_t>(result);
+}
+
+std::uint16_t AddInverse(std::uint16_t x) { return static_cast<std::uint16_t>(0x10000 - x); }
+
+void Transform(const std::uint16_t* k, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t x1 = static_cast<std::uint32_t>(in[0]) << 8 | in[1];
+  std::uint32_t x2 = static_cast<std::uint32_t>(in[2]) << 8 | in[3];
+  std::uint32_t x3 = static_cast<std::uint32_t>(in[4]) << 8 | in[5];
+  std::uint32_t x4 = static_cast<std::uint32_t>(in[6]) << 8 | in[7];
+  for (int round = 0; round < 8; ++round, k += 6) {
+    x1 = Mul(x1, k[0]);
+    x2 = (x2 + k[1]) & 0xFFFF;
+    x3 = (x3 + k[2]) & 0xFFFF;
+    x4 = Mul(x4, k[3]);
+    const std::uint32_t t0 = Mul(x1 ^ x3, k[4]);
+    const std::uint32_t t1 = Mul((t0 + (x2 ^ x4)) & 0xFFFF, k[5]);
+    const std::uint32_t t2 = (t0 + t1) & 0xFFFF;
+    x1 ^= t1;
+    x4 ^= t2;
+    // The middle words leave the round exchanged.
+    const std::uint32_t a = x2 ^ t2;
+    x2 = x3 ^ t1;
+    x3 = a;
+  }
+  // The output transformation undoes the last exchange.
+  const std::uint32_t y1 = Mul(x1, k[0]);
+  const std::uint32_t y2 = (x3 + k[1]) & 0xFFFF;
+  const std::uint32_t y3 = (x2 + k[2]) & 0xFFFF;
+  const std::uint32_t y4 = Mul(x4, k[3]);
+  out[0] = static_cast<std::uint8_t>(y1 >> 8);
+  out[1] = static_cast<std::uint8_t>(y1);
+  out[2] = static_cast<std::uint8_t>(y2 >> 8);
+  out[3] = static_cast<std::uint8_t>(y2);
+  out[4] = static_cast<std::uint8_t>(y3 >> 8);
+  out[5] = static_cast<std::uint8_t>(y3);
+  out[6] = static_cast<std::uint8_t>(y4 >> 8);
+  out[7] = static_cast<std::uint8_t>(y4);
+}
+
+}  // namespace
+
+bool Idea::KnownAnswerTest() const {
+  static constexpr std::uint8_t kKeys[2][16] = {
+      {0x3a, 0x98, 0x4e, 0x20, 0x00, 0x19, 0x5d, 0xb3, 0x2e, 0xe5, 0x01, 0xc8, 0xc4, 0x7c, 0xea,
+       0x60},
+      {0x00, 0x64, 0x00, 0xc8, 0x01, 0x2c, 0x01, 0x90, 0x01, 0xf4, 0x02, 0x58, 0x02, 0xbc, 0x03,
+       0x20},
+  };
+  static constexpr std::uint8_t kBlocks[2][2][8] = {
+      {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08},
+       {0x97, 0xbc, 0xd8, 0x20, 0x07, 0x80, 0xda, 0x86}},
+      {{0x05, 0x32, 0x0a, 0x64, 0x14, 0xc8, 0x19, 0xfa},
+       {0x65, 0xbe, 0x87, 0xe7, 0xa2, 0x53, 0x8a, 0xed}},
+  };
+  Idea cipher;
+  bool ok = true;
+  for (int i = 0; i < 2; ++i) {
+    ok = CheckBlockVector(cipher, kKeys[i], 128, kBlocks[i][0], kBlocks[i][1]) && ok;
+  }
+  return ok;
+}
+
+void Idea::Wipe() {
+  SecureFillObject(encrypt_keys_, 0);
+  SecureFillObject(decrypt_keys_, 0);
+  BlockCipher64::Wipe();
+}
+
+void Idea::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+  const std::size_t length = size_bits / 8;
+  if (length == 0) {
+    Wipe();
+    throw CipherError(kInvalidKeySize);
+  }
+  std::uint8_t padded[16] = {};
+  std::memcpy(padded, key, length);
+  // The 128-bit key, rotated left by 25 bits after every eight subkeys.
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+  for (int i = 0; i < 8; ++i) {
+    hi = hi << 8 | padded[i];
+    lo = lo << 8 | padded[i + 8];
+  }
+  for (int i = 0; i < kSubkeys; ++i) {
+    if (i > 0 && i % 8 == 0) {
+      const std::uint64_t new_hi = hi << 25 | lo >> 39;
+      lo = lo << 25 | hi >> 39;
+      hi = new_hi;
+    }
+    const int word = i % 8;
+    const std::uint64_t half = word < 4 ? hi : lo;
+    encrypt_keys_[i] = static_cast<std::uint16_t>(half >> (48 - 16 * (word % 4)));
+  }
+  // Decryption runs the rounds backwards with inverted keys; the middle pair of additive keys
+  // is exchanged in every round but the first and the output transformation.
+  const std::uint16_t* e = encrypt_keys_;
+  std::uint16_t* d = decrypt_keys_;
+  for (int round = 0; round <= 8; ++round) {
+    const int src = 48 - 6 * round;
+    const bool outer = round == 0 || round == 8;
+    d[6 * round] = MulInverse(e[src]);
+    d[6 * round + 1] = AddInverse(e[src + (outer ? 1 : 2)]);
+    d[6 * round + 2] = AddInverse(e[src + (outer ? 2 : 1)]);
+    d[6 * round + 3] = MulInverse(e[src + 3]);
+    if (round < 8) {
+      d[6 * round + 4] = e[src - 2];
+      d[6 * round + 5] = e[src - 1];
+    }
+  }
+  SecureFillObject(padded, 0);
+  SecureFillObject(hi, 0);
+  SecureFillObject(lo, 0);
+}
+
+void Idea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  Transform(encrypt_keys_, in, out);
+}
+
+void Idea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  Transform(decrypt_keys_, in, out);
+}
+
+}  // namespace quillan

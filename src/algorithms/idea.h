@@ -1,0 +1,40 @@
+// IDEA: 64-bit blocks of four 16-bit words, 8 rounds and an output transformation; keys of
+// up to 16 bytes, zero-padded to 16.
+#ifndef QUILLAN_ALGORITHMS_IDEA_H_
+#define QUILLAN_ALGORITHMS_IDEA_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_cipher.h"
+
+namespace quillan {
+
+class Idea final : public BlockCipher64 {
+ public:
+  Idea() = default;
+  ~Idea() override { Wipe(); }
+
+  std::int32_t Id() const override { return 12; }
+  std::string_view Algorithm() const override { return "IDEA"; }
+  std::uint32_t MaxKeySize() const override { return 128; }
+  bool KnownAnswerTest() const override;
+  // Zero-fills both subkey tables.
+  void Wipe() override;
+
+ protected:
+  // Keys below 8 bits carry no key byte and are refused ("Invalid key size").
+  void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
+  void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+
+ private:
+  static constexpr int kSubkeys = 52;
+
+  std::uint16_t encrypt_keys_[kSubkeys] = {};
+  std::uint16_t decrypt_keys_[kSubkeys] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_IDEA_H_

@@ -1,0 +1,53 @@
+#include "algorithms/rc2.h"
+
+#include <cryptopp/rc2.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "algorithms/cipher64_checks.h"
+#include "support/vector_file.h"
+
+namespace quillan {
+namespace {
+
+using testing::Bytes;
+
+// Crypto++'s RC2 with the same effective key length and the key at its own length.
+std::unique_ptr<CryptoPP::BlockCipher> PeerRc2(const Bytes& key, std::uint32_t, bool encrypt) {
+  if (encrypt) return std::make_unique<CryptoPP::RC2::Encryption>(key.data(), key.size(), 1024);
+  return std::make_unique<CryptoPP::RC2::Decryption>(key.data(), key.size(), 1024);
+}
+
+TEST(Rc2Test, Vectors) {
+  testing::RunBlockCipherVectors("rc2.vec", "Rc2", [] { return std::make_unique<Rc2>(); });
+}
+
+TEST(Rc2Test, IdentityAndSelfTest) {
+  Rc2 cipher;
+  EXPECT_EQ(cipher.Id(), 1);
+  EXPECT_EQ(cipher.Algorithm(), "RC2");
+  EXPECT_EQ(cipher.MaxKeySize(), 1024u);
+  EXPECT_TRUE(cipher.KnownAnswerTest());
+  EXPECT_FALSE(cipher.Initialized());
+}
+
+TEST(Rc2Test, KeyWithoutBytesRefused) {
+  Rc2 cipher;
+  testing::ExpectKeyWithoutBytesRefused(cipher);
+}
+
+// The sweep runs up to the 128-byte key, where the expansion loop is empty and only byte 0
+// goes through PITABLE.
+TEST(Rc2Test, MatchesCryptoppOnEveryKeySize) {
+  Rc2 cipher;
+  testing::ExpectEcbMatchesPeer(cipher, PeerRc2);
+}
+
+TEST(Rc2Test, FrameModesMatchCryptopp) {
+  Rc2 cipher;
+  for (std::uint32_t bits : {8u, 128u, 1024u}) testing::ExpectModesMatchPeer(cipher, PeerRc2, bits);
+}
+
+}  // namespace
+}  // namespace quillan
