@@ -50,6 +50,10 @@ void Cipher::InitFromPassword(std::string_view password, HashFactory hash_class)
   try {
     std::unique_ptr<Hash> hash = hash_class();
     const std::int32_t hash_bits = hash->HashSize();
+    // A class without a digest size (the base says -1) keys nothing. Refusing it here keeps
+    // a negative size from becoming a huge allocation, or a huge unsigned key size that the
+    // comparison below would cut to MaxKeySize and read past the buffer.
+    if (hash_bits <= 0) throw CipherError(kInvalidKeySize);
     digest.assign(static_cast<std::size_t>(hash_bits) / 8, 0);
     hash->Init();
     hash->UpdateText(password);
