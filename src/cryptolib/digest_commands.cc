@@ -1,0 +1,113 @@
+// hashbin and hashfile.
+#include <fcntl.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cryptolib/algorithm_registry.h"
+#include "cryptolib/crypto_api.h"
+#include "cryptolib/file_stream.h"
+#include "cryptolib/secure_wipe.h"
+
+namespace quillan::cryptolib {
+
+namespace {
+
+constexpr std::size_t kCrcBlock = 65521;
+constexpr std::size_t kMaxDigestBytes = 64;
+
+bool IsDigestType(int type) { return type >= kFirstDigestType && type <= kCrc32DigestType; }
+
+std::string LowerHex(const std::uint8_t* bytes, std::size_t n) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out(2 * n, '\0');
+  for (std::size_t i = 0; i < n; ++i) {
+    out[2 * i] = kDigits[bytes[i] >> 4];
+    out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+  }
+  return out;
+}
+
+std::string CrcHex(std::uint32_t crc, int min_digits) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%0*x", min_digits, crc);
+  return text;
+}
+
+// Init, the caller's updates, Final, and the digest as hex.
+template <typename Feed>
+std::string DigestHex(int type, Feed feed) {
+  std::unique_ptr<Hash> hash = MakeDigest(type);
+  if (hash == nullptr) return "";
+  std::uint8_t digest[kMaxDigestBytes];
+  const std::size_t n = static_cast<std::size_t>(hash->HashSize()) / 8;
+  hash->Init();
+  if (!feed(*hash)) return "";
+  hash->Final(digest);
+  std::string hex = LowerHex(digest, n);
+  SecureFill(digest, 0, sizeof(digest));
+  return hex;
+}
+
+// The file's CRC-32, read in 65521-byte blocks; a read error leaves what was reached (the
+// register's initial value 0 when nothing could be read).
+std::uint32_t FileCrc32(const std::string& path) {
+  FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.is_open()) return 0;
+  auto buffer = std::make_unique<std::uint8_t[]>(kCrcBlock);
+  uLong crc = crc32(0, Z_NULL, 0);
+  for (;;) {
+    const std::size_t n = file.Read(buffer.get(), kCrcBlock);
+    crc = crc32(crc, buffer.get(), static_cast<uInt>(n));
+    if (n < kCrcBlock) break;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+}  // namespace
+
+std::string HashBin(std::string_view data, int type) {
+  if (data.empty() || !IsDigestType(type)) return "";
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+  if (type == kCrc32DigestType) {
+    uLong crc = crc32(0, Z_NULL, 0);
+    // zlib takes 32-bit lengths; feed larger inputs in pieces.
+    for (std::size_t done = 0; done < data.size();) {
+      const std::size_t n = std::min<std::size_t>(data.size() - done, 1u << 30);
+      crc = crc32(crc, bytes + done, static_cast<uInt>(n));
+      done += n;
+    }
+    return CrcHex(static_cast<std::uint32_t>(crc), 8);
+  }
+  try {
+    return DigestHex(type, [&](Hash& hash) {
+      hash.Update(bytes, data.size());
+      return true;
+    });
+  } catch (...) {
+    return "";
+  }
+}
+
+std::string HashFile(const std::string& path, int type) {
+  try {
+    FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.is_open() || !IsDigestType(type)) return "";
+    if (type == kCrc32DigestType) {
+      const std::uint32_t crc = FileCrc32(path);
+      return crc == 0 ? "" : CrcHex(crc, 6);
+    }
+    return DigestHex(type, [&](Hash& hash) {
+      hash.UpdateFromStream(file, file.Size());
+      return !file.failed();
+    });
+  } catch (...) {
+    return "";
+  }
+}
+
+}  // namespace quillan::cryptolib

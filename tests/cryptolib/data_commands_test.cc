@@ -1,0 +1,218 @@
+// encodebin, decodebin, encodefile and decodefile through the C++ API.
+#include <cryptopp/blowfish.h>
+#include <cryptopp/des.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/sha.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "algorithms/sha1.h"
+#include "cryptolib/algorithm_registry.h"
+#include "cryptolib/base64.h"
+#include "cryptolib/crypto_api.h"
+
+namespace quillan::cryptolib {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+// 8-bit CFB with IV = E_K(0^b) and K = the SHA-1 digest cut to key_bytes, by Crypto++.
+template <typename CipherClass>
+std::string OracleEncodeBin(const std::string& data, const std::string& password,
+                            std::size_t key_bytes) {
+  CryptoPP::byte digest[20];
+  CryptoPP::SHA1().CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(password.data()),
+                                   password.size());
+  typename CipherClass::Encryption ecb(digest, key_bytes);
+  CryptoPP::byte iv[CipherClass::BLOCKSIZE] = {};
+  ecb.ProcessBlock(iv);
+  typename CryptoPP::CFB_Mode<CipherClass>::Encryption cfb;
+  cfb.SetKey(digest, key_bytes,
+             CryptoPP::MakeParameters(CryptoPP::Name::IV(),
+                                      CryptoPP::ConstByteArrayParameter(static_cast<const CryptoPP::byte*>(iv), sizeof(iv)))(
+                 CryptoPP::Name::FeedbackSize(), 1));
+  std::string out(data.size(), '\0');
+  cfb.ProcessData(reinterpret_cast<CryptoPP::byte*>(out.data()),
+                  reinterpret_cast<const CryptoPP::byte*>(data.data()), data.size());
+  return quillan::Base64Encode(out);
+}
+
+TEST(EncodeBin, MatchesCfb8OfPeerLibrary) {
+  const std::string data = RandomBytes(100, 1);
+  EXPECT_EQ(EncodeBin(data, "secret", 1), OracleEncodeBin<CryptoPP::Blowfish>(data, "secret", 20));
+  EXPECT_EQ(EncodeBin(data, "secret", 4), OracleEncodeBin<CryptoPP::DES>(data, "secret", 8));
+  // An empty password is valid: the key is the digest of zero bytes.
+  EXPECT_EQ(EncodeBin(data, "", 1), OracleEncodeBin<CryptoPP::Blowfish>(data, "", 20));
+}
+
+TEST(EncodeBin, EveryAlgorithmRoundTripsWithBase64Lengths) {
+  for (int algorithm = kFirstAlgorithm; algorithm <= kLastAlgorithm; ++algorithm) {
+    SCOPED_TRACE(algorithm);
+    const std::string abc = EncodeBin("abc", "pw", algorithm);
+    EXPECT_EQ(abc.size(), 4u);
+    const std::string four = EncodeBin("abcd", "pw", algorithm);
+    ASSERT_EQ(four.size(), 8u);
+    EXPECT_EQ(four.substr(6), "==");
+    for (const std::size_t n : {1u, 13u, 100u, 1000u}) {
+      const std::string data = RandomBytes(n, static_cast<unsigned>(n + algorithm));
+      const std::string text = EncodeBin(data, "password", algorithm);
+      EXPECT_EQ(text.size(), 4 * ((n + 2) / 3));
+      EXPECT_EQ(text, EncodeBin(data, "password", algorithm)) << "not deterministic";
+      EXPECT_EQ(DecodeBin(text, "password", algorithm), data);
+      const std::string wrong = DecodeBin(text, "passwore", algorithm);
+      EXPECT_EQ(wrong.size(), n);
+      if (n >= 13) EXPECT_NE(wrong, data);
+    }
+  }
+}
+
+TEST(EncodeBin, BadInputGivesEmptyResults) {
+  for (const int bad : {0, 21, -1, 1000}) {
+    EXPECT_EQ(EncodeBin("abc", "pw", bad), "") << bad;
+    EXPECT_EQ(DecodeBin("QUJD", "pw", bad), "") << bad;
+  }
+  EXPECT_EQ(EncodeBin("", "pw", 1), "");
+  EXPECT_EQ(DecodeBin("", "pw", 1), "");
+  EXPECT_EQ(DecodeBin("QUJ", "pw", 1), "");  // fewer than four characters
+}
+
+TEST(DecodeBin, DamagedAndRandomTextDoesNotFail) {
+  std::mt19937 rng(7);
+  for (int i = 0; i < 200; ++i) {
+    std::string text = RandomBytes(rng() % 64, static_cast<unsigned>(i));
+    const std::string out = DecodeBin(text, "pw", 1 + i % 20);
+    EXPECT_LE(out.size(), text.size() / 4 * 3);
+  }
+}
+
+class FileCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("cryptolib_files_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t EntryCount() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
+
+  fs::path dir_;
+};
+
+// What one Encrypt call per 8192-byte chunk on one keyed object gives.
+std::string ChunkedEncrypt(int algorithm, const std::string& password, std::string data) {
+  std::unique_ptr<Cipher> cipher = MakeCipher(algorithm);
+  cipher->InitFromPassword(password, MakeHash<Sha1>);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(data.data());
+  for (std::size_t done = 0; done < data.size(); done += 8192) {
+    const std::size_t n = std::min<std::size_t>(8192, data.size() - done);
+    cipher->Encrypt(bytes + done, bytes + done, n);
+  }
+  return data;
+}
+
+TEST_F(FileCommands, ThirteenBytesWithA64BitCipher) {
+  const std::string plain = "hello, world!";
+  Write(Path("plain"), plain);
+  ASSERT_TRUE(EncodeFile(Path("plain"), Path("enc"), "pw", 4));
+  const std::string encrypted = Read(Path("enc"));
+  ASSERT_EQ(encrypted.size(), 13u);
+  EXPECT_EQ(encrypted, ChunkedEncrypt(4, "pw", plain));
+  ASSERT_TRUE(DecodeFile(Path("enc"), Path("dec"), "pw", 4));
+  EXPECT_EQ(Read(Path("dec")), plain);
+}
+
+TEST_F(FileCommands, StreamsInChunksForEveryAlgorithm) {
+  const std::string plain = RandomBytes(3 * 8192 + 77, 3);
+  Write(Path("plain"), plain);
+  for (int algorithm = kFirstAlgorithm; algorithm <= kLastAlgorithm; ++algorithm) {
+    SCOPED_TRACE(algorithm);
+    ASSERT_TRUE(EncodeFile(Path("plain"), Path("enc"), "key", algorithm));
+    const std::string encrypted = Read(Path("enc"));
+    EXPECT_EQ(encrypted, ChunkedEncrypt(algorithm, "key", plain));
+    ASSERT_TRUE(DecodeFile(Path("enc"), Path("dec"), "key", algorithm));
+    EXPECT_EQ(Read(Path("dec")), plain);
+  }
+  EXPECT_EQ(EntryCount(), 3u);  // no temporary file left behind
+}
+
+TEST_F(FileCommands, Rc4RestartsItsIndicesPerChunk) {
+  const std::string plain(9000, 'x');
+  Write(Path("plain"), plain);
+  ASSERT_TRUE(EncodeFile(Path("plain"), Path("enc"), "key", 13));
+  std::unique_ptr<Cipher> rc4 = MakeCipher(13);
+  rc4->InitFromPassword("key", MakeHash<Sha1>);
+  std::string one_call = plain;
+  auto* bytes = reinterpret_cast<std::uint8_t*>(one_call.data());
+  rc4->Encrypt(bytes, bytes, one_call.size());
+  const std::string encrypted = Read(Path("enc"));
+  EXPECT_EQ(encrypted.substr(0, 8192), one_call.substr(0, 8192));
+  EXPECT_NE(encrypted.substr(8192), one_call.substr(8192));
+}
+
+TEST_F(FileCommands, BadNumberOrMissingSourceCreatesNothing) {
+  Write(Path("plain"), "data");
+  for (const int bad : {0, 21, -1}) {
+    EXPECT_FALSE(EncodeFile(Path("plain"), Path("out"), "pw", bad));
+    EXPECT_FALSE(DecodeFile(Path("plain"), Path("out"), "pw", bad));
+  }
+  EXPECT_FALSE(EncodeFile(Path("missing"), Path("out"), "pw", 1));
+  EXPECT_FALSE(DecodeFile(Path("missing"), Path("out"), "pw", 1));
+  EXPECT_FALSE(EncodeFile(Path("plain"), Path("no_such_dir/out"), "pw", 1));
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileCommands, EmptySourceGivesFalseAndAnEmptyFile) {
+  Write(Path("empty"), "");
+  Write(Path("out"), "old content");
+  EXPECT_FALSE(EncodeFile(Path("empty"), Path("out"), "pw", 1));
+  ASSERT_TRUE(fs::exists(Path("out")));
+  EXPECT_EQ(Read(Path("out")), "");
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(FileCommands, FailureLeavesTheDestinationAsItWas) {
+  // A directory exists but cannot be read as a file: the read fails midway.
+  fs::create_directory(Path("dir"));
+  Write(Path("out"), "precious");
+  EXPECT_FALSE(EncodeFile(Path("dir"), Path("out"), "pw", 1));
+  EXPECT_EQ(Read(Path("out")), "precious");
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(FileCommands, DestinationEqualToSourceIsSafe) {
+  const std::string plain = RandomBytes(20000, 9);
+  Write(Path("file"), plain);
+  ASSERT_TRUE(EncodeFile(Path("file"), Path("file"), "pw", 16));
+  EXPECT_EQ(Read(Path("file")), ChunkedEncrypt(16, "pw", plain));
+  ASSERT_TRUE(DecodeFile(Path("file"), Path("file"), "pw", 16));
+  EXPECT_EQ(Read(Path("file")), plain);
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+}  // namespace
+}  // namespace quillan::cryptolib
