@@ -33,11 +33,14 @@ class CustomIce : public BlockCipher64 {
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
 
-  // Round count of the current key (0 when wiped) and its subkeys, three 20-bit words each.
-  int rounds_ = 0;
-  std::uint32_t subkeys_[16 * kMaxLevel][3];
+  // The schedule, for inspection: round count (0 when wiped) and the three 20-bit words of
+  // the subkey of one round.
+  int rounds() const { return rounds_; }
+  const std::uint32_t* subkey(int round) const { return subkeys_[round]; }
 
  private:
+  int rounds_ = 0;
+  std::uint32_t subkeys_[16 * kMaxLevel][3];
   const int level_;
   const IceSboxes& sboxes_;
 };

@@ -66,8 +66,8 @@ class IceScheduleProbe : public CustomIce {
   std::int32_t Id() const override { return -1; }
   std::string_view Algorithm() const override { return ""; }
   std::uint32_t MaxKeySize() const override { return 64; }
-  int Rounds() const { return rounds_; }
-  std::uint32_t Subkey(int round, int word) const { return subkeys_[round][word]; }
+  int Rounds() const { return rounds(); }
+  std::uint32_t Subkey(int round, int word) const { return subkey(round)[word]; }
 };
 
 TEST(IceTables, SboxesMatchCheckValues) {
