@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/types.h"
 #include "runtime/program_record.h"
 
 namespace quillan::runtime {
@@ -37,8 +38,8 @@ class FormSet {
 
   // The component object of a reference (null when there is none).
   virtual void* WindowObject(std::uint32_t window_id, std::uint32_t unit_id) = 0;
-  // The platform window handle of a component (0 when it has no window).
-  virtual std::uintptr_t ComponentHandle(std::uint32_t window_id, std::uint32_t unit_id) = 0;
+  // The platform window of a component (kNullHwnd when it has none).
+  virtual platform::Hwnd ComponentHandle(std::uint32_t window_id, std::uint32_t unit_id) = 0;
 
   // Runtime-callback requests that concern windows (window destroyed, raise event, typed
   // event, ...); 0 for requests the set does not serve.

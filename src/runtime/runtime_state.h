@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/types.h"
 #include "runtime/form_set.h"
 #include "runtime/heap.h"
 #include "runtime/library.h"
@@ -24,7 +25,7 @@ namespace quillan::runtime {
 // Called with (data) while the message loop is idle, for as long as `window` is a window.
 using IdleFunction = void (*)(void* data);
 struct IdleCallback {
-  std::uintptr_t window = 0;
+  platform::Hwnd window = platform::kNullHwnd;
   IdleFunction callback = nullptr;
   void* data = nullptr;
 };
@@ -96,11 +97,15 @@ class RuntimeState {
   std::vector<const LibraryRecord*> libraries;
   std::vector<std::intptr_t> library_words;
 
+  // The callback that the special functions library keeps from its start-up notice.
+  RuntimeCallback special_functions_callback = nullptr;
+
   FormSetReader form_reader = nullptr;
   std::unique_ptr<FormSet> form_set;
 
   EndRoutine end_routine = nullptr;
-  std::uintptr_t runtime_window = 0;
+  // The hidden runtime message window (exit requests from other threads arrive there).
+  platform::Hwnd runtime_window = platform::kNullHwnd;
 
   bool loop_started = false;
   bool shutting_down = false;

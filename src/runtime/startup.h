@@ -1,7 +1,7 @@
 // Start-up, the message loop and shutdown of the runtime.
 //
-// A process runs a program as: RuntimeState state; (state.form_reader = ...;)
-// return RunProgram(record-independent start routine); the start routine calls
+// A process runs a program as: RuntimeState state; state.form_reader = ...;
+// RunProgram(start routine); the start routine calls
 // Services().system_service(kSysInitialise, &record), registers its end routine, loads
 // the start window and runs the message loop. Ending goes through the exit service.
 #ifndef QUILLAN_RUNTIME_STARTUP_H_
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
 #include "runtime/program_record.h"
 
 namespace quillan::runtime {
@@ -34,7 +35,8 @@ void RunMessageLoop();
 void LoadedWindowDestroyed();
 // Processes the waiting messages (until none is waiting or the next one is the quit message).
 void ProcessWaitingMessages();
-void AddIdleCallback(std::uintptr_t window, void (*callback)(void*), void* data);
+// Registers an idle callback of a component; it runs while `window` is a window.
+void AddIdleCallback(platform::Hwnd window, void (*callback)(void*), void* data);
 
 // The shutdown sequence for exit code `code`; on another thread than the main thread it
 // hands the exit to the main thread instead.

@@ -1,0 +1,90 @@
+#include "runtime/heap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/errors.h"
+#include "runtime/runtime_state.h"
+
+namespace quillan::runtime {
+
+void* Heap::TryAllocate(std::size_t n) {
+  if (n > max_block_) return nullptr;
+  // malloc(0) may give null; a zero-byte block is still a block.
+  void* p = std::malloc(n == 0 ? 1 : n);
+  if (p != nullptr) ++live_blocks_;
+  return p;
+}
+
+void* Heap::TryReallocate(void* p, std::size_t n) {
+  if (p == nullptr) return TryAllocate(n);
+  if (const Range* range = FindRange(p)) {
+    void* q = TryAllocate(n);
+    if (q != nullptr) {
+      std::size_t available = range->end - reinterpret_cast<std::uintptr_t>(p);
+      std::memcpy(q, p, std::min(n, available));
+    }
+    return q;
+  }
+  if (n > max_block_) return nullptr;
+  return std::realloc(p, n == 0 ? 1 : n);
+}
+
+void Heap::Free(void* p) {
+  if (p == nullptr || InStaticRange(p)) return;
+  std::free(p);
+  --live_blocks_;
+}
+
+void Heap::AddStaticRange(const void* begin, std::size_t size) {
+  auto b = reinterpret_cast<std::uintptr_t>(begin);
+  static_ranges_.push_back({b, b + size});
+}
+
+void Heap::ClearStaticRanges() { static_ranges_.clear(); }
+
+const Heap::Range* Heap::FindRange(const void* p) const {
+  auto a = reinterpret_cast<std::uintptr_t>(p);
+  for (const Range& r : static_ranges_) {
+    if (a >= r.begin && a < r.end) return &r;
+  }
+  return nullptr;
+}
+
+bool Heap::InStaticRange(const void* p) const { return p != nullptr && FindRange(p) != nullptr; }
+
+std::size_t Heap::StaticBytesFrom(const void* p) const {
+  const Range* r = FindRange(p);
+  return r == nullptr ? 0 : r->end - reinterpret_cast<std::uintptr_t>(p);
+}
+
+namespace {
+
+[[noreturn]] void ReportAllocationFailure(std::size_t n) {
+  // The byte count replaces the "%d" of the message.
+  std::string message = kMsgAllocationFailed;
+  message.replace(message.find("%d"), 2, std::to_string(n));
+  RuntimeError(message.c_str(), 0);
+}
+
+}  // namespace
+
+void* Allocate(std::size_t n) {
+  void* p = RuntimeState::Current().heap.TryAllocate(n);
+  if (p == nullptr) ReportAllocationFailure(n);
+  return p;
+}
+
+void* AllocateQuietly(std::size_t n) { return RuntimeState::Current().heap.TryAllocate(n); }
+
+void* Reallocate(void* p, std::size_t n) {
+  void* q = RuntimeState::Current().heap.TryReallocate(p, n);
+  if (q == nullptr) ReportAllocationFailure(n);
+  return q;
+}
+
+void Free(void* p) { RuntimeState::Current().heap.Free(p); }
+
+}  // namespace quillan::runtime
