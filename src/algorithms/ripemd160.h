@@ -1,0 +1,37 @@
+// RIPEMD-160: a 160-bit digest of 64-byte blocks in two parallel lines of five rounds, words
+// little-endian.
+#ifndef QUILLAN_ALGORITHMS_RIPEMD160_H_
+#define QUILLAN_ALGORITHMS_RIPEMD160_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_hash.h"
+
+namespace quillan {
+
+class Ripemd160 final : public BlockHash<64> {
+ public:
+  Ripemd160() = default;
+  ~Ripemd160() override;
+
+  std::int32_t Id() const override { return 10; }
+  std::string_view Algorithm() const override { return "RipeMD-160"; }
+  std::int32_t HashSize() const override { return 160; }
+  bool KnownAnswerTest() const override;
+
+  void Init() override;
+  void Final(std::uint8_t* digest) override;
+  void Wipe() override;
+
+ protected:
+  void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override;
+
+ private:
+  std::uint32_t state_[5] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_RIPEMD160_H_

@@ -1,0 +1,110 @@
+#include "algorithms/sha256.h"
+
+#include <bit>
+
+#include "cryptolib/byte_order.h"
+#include "cryptolib/secure_wipe.h"
+#include "cryptolib/unroll.h"
+
+namespace quillan {
+
+namespace {
+
+constexpr std::uint32_t kInit[8] = {
+    0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19,
+};
+
+// The constant of step i: the first 32 bits of the fractional part of the cube root of the
+// (i + 1)-th prime.
+constexpr std::uint32_t kK[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+constexpr std::uint8_t kDigestAbc[32] = {
+    0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40, 0xde, 0x5d, 0xae, 0x22, 0x23,
+    0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17, 0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad,
+};
+constexpr std::uint8_t kDigestTwoBlocks[32] = {
+    0x24, 0x8d, 0x6a, 0x61, 0xd2, 0x06, 0x38, 0xb8, 0xe5, 0xc0, 0x26, 0x93, 0x0c, 0x3e, 0x60, 0x39,
+    0xa3, 0x3c, 0xe4, 0x59, 0x64, 0xff, 0x21, 0x67, 0xf6, 0xec, 0xed, 0xd4, 0x19, 0xdb, 0x06, 0xc1,
+};
+
+}  // namespace
+
+Sha256::~Sha256() {
+  if (initialized_) Wipe();
+}
+
+bool Sha256::KnownAnswerTest() const {
+  Sha256 hash;
+  return CheckHashVector(hash, "abc", kDigestAbc) &&
+         CheckHashVector(hash, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+                         kDigestTwoBlocks);
+}
+
+void Sha256::Init() {
+  Wipe();
+  for (int i = 0; i < 8; ++i) state_[i] = kInit[i];
+  initialized_ = true;
+}
+
+void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+  // The message schedule as a window of its last 16 words.
+  std::uint32_t w[16];
+  for (; count > 0; --count, blocks += 64) {
+    std::uint32_t v[8];
+    for (int i = 0; i < 8; ++i) v[i] = state_[i];
+    // Step i works on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8): the new e goes where d was
+    // and the new a where h was, so no variable moves.
+    Unroll<64>([&](auto step) {
+      constexpr std::size_t i = step;
+      if constexpr (i < 16) {
+        w[i] = LoadBe32(blocks + 4 * i);
+      } else {
+        const std::uint32_t w15 = w[(i + 1) % 16];
+        const std::uint32_t w2 = w[(i + 14) % 16];
+        const std::uint32_t s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
+        const std::uint32_t s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
+        w[i % 16] += s0 + w[(i + 9) % 16] + s1;
+      }
+      const std::uint32_t a = v[(8 - i % 8) % 8];
+      const std::uint32_t b = v[(9 - i % 8) % 8];
+      const std::uint32_t c = v[(10 - i % 8) % 8];
+      std::uint32_t& d = v[(11 - i % 8) % 8];
+      const std::uint32_t e = v[(12 - i % 8) % 8];
+      const std::uint32_t f = v[(13 - i % 8) % 8];
+      const std::uint32_t g = v[(14 - i % 8) % 8];
+      std::uint32_t& h = v[(15 - i % 8) % 8];
+      const std::uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) +
+                               (g ^ (e & (f ^ g))) + kK[i] + w[i % 16];
+      const std::uint32_t t2 =
+          (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) | (c & (a | b)));
+      d += t1;
+      h = t1 + t2;
+    });
+    for (int i = 0; i < 8; ++i) state_[i] += v[i];
+  }
+  SecureFillObject(w, 0);
+}
+
+void Sha256::Final(std::uint8_t* digest) {
+  PadLastBlock(0x80, 56);
+  StoreBe64(buffer() + 56, bit_count_low());
+  CompressLastBlock();
+  for (int i = 0; i < 8; ++i) StoreBe32(digest + 4 * i, state_[i]);
+  Wipe();
+}
+
+void Sha256::Wipe() {
+  SecureFillObject(state_, 0);
+  BlockHash::Wipe();
+}
+
+}  // namespace quillan

@@ -1,0 +1,36 @@
+// SHA-256 (FIPS 180-2): a 256-bit digest of 64-byte blocks, words big-endian.
+#ifndef QUILLAN_ALGORITHMS_SHA256_H_
+#define QUILLAN_ALGORITHMS_SHA256_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "cryptolib/block_hash.h"
+
+namespace quillan {
+
+class Sha256 final : public BlockHash<64> {
+ public:
+  Sha256() = default;
+  ~Sha256() override;
+
+  std::int32_t Id() const override { return 28; }
+  std::string_view Algorithm() const override { return "SHA256"; }
+  std::int32_t HashSize() const override { return 256; }
+  bool KnownAnswerTest() const override;
+
+  void Init() override;
+  void Final(std::uint8_t* digest) override;
+  void Wipe() override;
+
+ protected:
+  void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override;
+
+ private:
+  std::uint32_t state_[8] = {};
+};
+
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_SHA256_H_
