@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <random>
-#include <string>
 
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -95,9 +95,8 @@ TEST(Mars, RefusesKeysShorterThanAWord) {
 // Only whole 32-bit words of the key count: the bytes (and nibbles) past the last whole word
 // change nothing.
 TEST(Mars, IgnoresKeyBytesPastTheLastWholeWord) {
-  Bytes key(160);
   std::mt19937 rng(7);
-  for (auto& b : key) b = static_cast<std::uint8_t>(rng());
+  const Bytes key = testing::RandomBytes(rng, 160);
   const struct {
     std::uint32_t bits;
     std::uint32_t whole_word_bits;
@@ -117,30 +116,13 @@ TEST(Mars, IgnoresKeyBytesPastTheLastWholeWord) {
   }
 }
 
-// Every key size the class accepts, through the frame's CBC and 8-bit CFB: random messages of
-// random lengths (partial final blocks included) come back after decryption in place.
+// Every key size the class accepts (32 bits and more), through all five chaining modes of the frame
+// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
+// included, come back after decryption.
 TEST(Mars, FrameModesRoundTrip) {
-  std::mt19937 rng(2);
-  Bytes key(156);
-  for (std::uint32_t bits = 32; bits <= 1248; bits += 4) {
-    for (auto& b : key) b = static_cast<std::uint8_t>(rng());
-    for (ChainMode mode : {ChainMode::kCBC, ChainMode::kCFB8bit}) {
-      SCOPED_TRACE(std::to_string(bits) + " bits, mode " +
-                   std::to_string(static_cast<int>(mode)));
-      Bytes plain(rng() % 80);
-      for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
-      Mars cipher;
-      cipher.SetCipherMode(mode);
-      cipher.Init(key.data(), bits);
-      Bytes data = plain;
-      cipher.Encrypt(data.data(), data.data(), data.size());
-      if (data.size() >= 8) {
-        EXPECT_NE(data, plain);
-      }
-      cipher.Init(key.data(), bits);
-      cipher.Decrypt(data.data(), data.data(), data.size());
-      EXPECT_EQ(BytesToHex(data), BytesToHex(plain));
-    }
+  for (std::uint32_t bits : testing::AcceptedKeySizes(Mars())) {
+    if (bits < 32) continue;
+    testing::CheckModeRoundTrips([] { return std::make_unique<Mars>(); }, bits, bits, 3, 100);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -17,12 +18,7 @@ namespace {
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
-
-Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-  return out;
-}
+using testing::RandomBytes;
 
 // The key Crypto++'s Serpent needs to match a key of `bits` bits here. It takes 128-, 192- and
 // 256-bit keys, byte for byte, and pads the shorter two itself with the same 1 bit. Any other
@@ -89,24 +85,19 @@ TEST(Serpent, PaddingBitFollowsTheKey) {
 }
 
 // Crypto++'s Serpent uses the same byte order: keys map as PeerKey says, blocks unchanged.
-// Every key size accepted here is checked on random keys and blocks.
+// Every key size accepted here is checked on random keys and blocks, both directions.
 TEST(Serpent, AgreesWithCryptoPP) {
   std::mt19937 rng(4);
-  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
-    for (int trial = 0; trial < 4; ++trial) {
+  for (std::uint32_t bits : testing::AcceptedKeySizes(Serpent())) {
+    for (int trial = 0; trial < 3; ++trial) {
       const Bytes key = RandomBytes(rng, 32);
-      const Bytes plain = RandomBytes(rng, 16);
       SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
       const Bytes peer_key = PeerKey(key, bits);
-      CryptoPP::Serpent::Encryption peer(peer_key.data(), peer_key.size());
-      Bytes expected(16), out(16), back(16);
-      peer.ProcessBlock(plain.data(), expected.data());
+      CryptoPP::Serpent::Encryption peer_encrypt(peer_key.data(), peer_key.size());
+      CryptoPP::Serpent::Decryption peer_decrypt(peer_key.data(), peer_key.size());
       Serpent cipher;
       cipher.Init(key.data(), bits);
-      cipher.EncryptECB(plain.data(), out.data());
-      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-      cipher.DecryptECB(out.data(), back.data());
-      EXPECT_EQ(BytesToHex(back), BytesToHex(plain));
+      testing::ExpectSameBlocksAsPeer(cipher, peer_encrypt, peer_decrypt, rng, 4);
     }
   }
 }
@@ -123,27 +114,12 @@ TEST(Serpent, VectorsAgreeWithCryptoPP) {
   }
 }
 
-// Every key size the class accepts, through the frame's CBC and 8-bit CFB: random messages of
-// random lengths (partial final blocks included) come back after decryption in place.
+// Every key size the class accepts, through all five chaining modes of the frame
+// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
+// included, come back after decryption.
 TEST(Serpent, FrameModesRoundTrip) {
-  std::mt19937 rng(5);
-  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
-    const Bytes key = RandomBytes(rng, 32);
-    for (ChainMode mode : {ChainMode::kCBC, ChainMode::kCFB8bit}) {
-      SCOPED_TRACE(std::to_string(bits) + " bits, mode " + std::to_string(static_cast<int>(mode)));
-      const Bytes plain = RandomBytes(rng, rng() % 80);
-      Serpent cipher;
-      cipher.SetCipherMode(mode);
-      cipher.Init(key.data(), bits);
-      Bytes data = plain;
-      cipher.Encrypt(data.data(), data.data(), data.size());
-      if (data.size() >= 8) {
-        EXPECT_NE(data, plain);
-      }
-      cipher.Init(key.data(), bits);
-      cipher.Decrypt(data.data(), data.data(), data.size());
-      EXPECT_EQ(BytesToHex(data), BytesToHex(plain));
-    }
+  for (std::uint32_t bits : testing::AcceptedKeySizes(Serpent())) {
+    testing::CheckModeRoundTrips([] { return std::make_unique<Serpent>(); }, bits, bits, 3, 100);
   }
 }
 

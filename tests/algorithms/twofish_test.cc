@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -15,12 +16,7 @@ namespace {
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
-
-Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-  return out;
-}
+using testing::RandomBytes;
 
 // The key Crypto++'s Twofish needs to match a key of `bits` bits here: the first bits / 8
 // bytes, zero-padded to 16, 24 or 32 bytes as this class rounds the size up (a 132-bit key
@@ -68,48 +64,26 @@ TEST(Twofish, MdsTablesMatchPublishedValues) {
 // Every key size accepted here is checked on random keys and blocks, both directions.
 TEST(Twofish, AgreesWithCryptoPP) {
   std::mt19937 rng(6);
-  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
+  for (std::uint32_t bits : testing::AcceptedKeySizes(Twofish())) {
     for (int trial = 0; trial < 3; ++trial) {
       const Bytes key = RandomBytes(rng, 32);
-      const Bytes block = RandomBytes(rng, 16);
       SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
       const Bytes peer_key = PeerKey(key, bits);
       CryptoPP::Twofish::Encryption peer_encrypt(peer_key.data(), peer_key.size());
       CryptoPP::Twofish::Decryption peer_decrypt(peer_key.data(), peer_key.size());
-      Bytes expected(16), out(16);
       Twofish cipher;
       cipher.Init(key.data(), bits);
-      peer_encrypt.ProcessBlock(block.data(), expected.data());
-      cipher.EncryptECB(block.data(), out.data());
-      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-      peer_decrypt.ProcessBlock(block.data(), expected.data());
-      cipher.DecryptECB(block.data(), out.data());
-      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
+      testing::ExpectSameBlocksAsPeer(cipher, peer_encrypt, peer_decrypt, rng, 4);
     }
   }
 }
 
-// Every key size the class accepts, through the frame's CBC and 8-bit CFB: random messages of
-// random lengths (partial final blocks included) come back after decryption in place.
+// Every key size the class accepts, through all five chaining modes of the frame
+// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
+// included, come back after decryption.
 TEST(Twofish, FrameModesRoundTrip) {
-  std::mt19937 rng(7);
-  for (std::uint32_t bits = 4; bits <= 256; bits += 4) {
-    const Bytes key = RandomBytes(rng, 32);
-    for (ChainMode mode : {ChainMode::kCBC, ChainMode::kCFB8bit}) {
-      SCOPED_TRACE(std::to_string(bits) + " bits, mode " + std::to_string(static_cast<int>(mode)));
-      const Bytes plain = RandomBytes(rng, rng() % 80);
-      Twofish cipher;
-      cipher.SetCipherMode(mode);
-      cipher.Init(key.data(), bits);
-      Bytes data = plain;
-      cipher.Encrypt(data.data(), data.data(), data.size());
-      if (data.size() >= 8) {
-        EXPECT_NE(data, plain);
-      }
-      cipher.Init(key.data(), bits);
-      cipher.Decrypt(data.data(), data.data(), data.size());
-      EXPECT_EQ(BytesToHex(data), BytesToHex(plain));
-    }
+  for (std::uint32_t bits : testing::AcceptedKeySizes(Twofish())) {
+    testing::CheckModeRoundTrips([] { return std::make_unique<Twofish>(); }, bits, bits, 3, 100);
   }
 }
 
