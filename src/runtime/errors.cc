@@ -60,7 +60,7 @@ constexpr const char* kCodeMessages[] = {
 };
 
 // "运行时出错!\r\n\r\n"
-constexpr char kReportHead[] = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\\r\\n\\r\\n";
+constexpr char kReportHead[] = "\xD4\xCB\xD0\xD0\xCA\xB1\xB3\xF6\xB4\xED!\r\n\r\n";
 // "错误代码："
 constexpr char kCodeLabel[] = "\xB4\xED\xCE\xF3\xB4\xFA\xC2\xEB\xA3\xBA";
 // "错误信息："
