@@ -90,15 +90,11 @@ inline std::uint32_t FI(std::uint32_t x, std::uint32_t key_low9, std::uint32_t k
   return d7 << 9 | d9;
 }
 
-inline std::uint32_t LoadBe32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
+inline std::uint32_t LoadBe16(const std::uint8_t* p) { return std::uint32_t{p[0]} << 8 | p[1]; }
 
-inline void StoreBe32(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
+inline void StoreBe16(std::uint8_t* p, std::uint32_t w) {
+  p[0] = static_cast<std::uint8_t>(w >> 8);
+  p[1] = static_cast<std::uint8_t>(w);
 }
 
 }  // namespace
@@ -129,84 +125,86 @@ void Misty1::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(padded, 0);
 }
 
-// FO for round k: three FI layers keyed by K' with K masking around each.
-std::uint32_t Misty1::FO(std::uint32_t x, int k) const {
-  std::uint32_t t0 = x >> 16;
-  std::uint32_t t1 = x & 0xffff;
+// The block is handled as four 16-bit halves (d0 = h0:l0, d1 = h1:l1) held in 32-bit
+// locals, so that no round packs or splits words.
+
+// FO for round k: three FI layers keyed by K' with K masking around each; its output is
+// XORed into (out_high, out_low).
+inline void Misty1::FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,
+                       std::uint32_t& out_low) const {
   const int a = (k + 5) % 8;
   const int b = (k + 1) % 8;
   const int c = (k + 3) % 8;
-  t0 ^= k_[k];
-  t0 = FI(t0, k_prime_low_[a], k_prime_high_[a]);
-  t0 ^= t1;
-  t1 ^= k_[(k + 2) % 8];
-  t1 = FI(t1, k_prime_low_[b], k_prime_high_[b]);
-  t1 ^= t0;
-  t0 ^= k_[(k + 7) % 8];
-  t0 = FI(t0, k_prime_low_[c], k_prime_high_[c]);
-  t0 ^= t1;
-  t1 ^= k_[(k + 4) % 8];
-  return t1 << 16 | t0;
+  std::uint32_t t0 = FI(high ^ k_[k], k_prime_low_[a], k_prime_high_[a]) ^ low;
+  std::uint32_t t1 = FI(low ^ k_[(k + 2) % 8], k_prime_low_[b], k_prime_high_[b]) ^ t0;
+  t0 = FI(t0 ^ k_[(k + 7) % 8], k_prime_low_[c], k_prime_high_[c]) ^ t1;
+  out_high ^= t1 ^ k_[(k + 4) % 8];
+  out_low ^= t0;
 }
 
 // FL layer k (0..9): even layers take K[k/2] and K'[(k/2 + 6) mod 8], odd layers
 // K'[((k-1)/2 + 2) mod 8] and K[((k-1)/2 + 4) mod 8].
-std::uint32_t Misty1::FL(std::uint32_t x, int k) const {
-  std::uint32_t d0 = x >> 16;
-  std::uint32_t d1 = x & 0xffff;
+inline void Misty1::FL(std::uint32_t& high, std::uint32_t& low, int k) const {
   const int h = k / 2;
   if (k % 2 == 0) {
-    d1 ^= d0 & k_[h];
-    d0 ^= d1 | k_prime_[(h + 6) % 8];
+    low ^= high & k_[h];
+    high ^= low | k_prime_[(h + 6) % 8];
   } else {
-    d1 ^= d0 & k_prime_[(h + 2) % 8];
-    d0 ^= d1 | k_[(h + 4) % 8];
+    low ^= high & k_prime_[(h + 2) % 8];
+    high ^= low | k_[(h + 4) % 8];
   }
-  return d0 << 16 | d1;
 }
 
-std::uint32_t Misty1::FLInverse(std::uint32_t x, int k) const {
-  std::uint32_t d0 = x >> 16;
-  std::uint32_t d1 = x & 0xffff;
+inline void Misty1::FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const {
   const int h = k / 2;
   if (k % 2 == 0) {
-    d0 ^= d1 | k_prime_[(h + 6) % 8];
-    d1 ^= d0 & k_[h];
+    high ^= low | k_prime_[(h + 6) % 8];
+    low ^= high & k_[h];
   } else {
-    d0 ^= d1 | k_[(h + 4) % 8];
-    d1 ^= d0 & k_prime_[(h + 2) % 8];
+    high ^= low | k_[(h + 4) % 8];
+    low ^= high & k_prime_[(h + 2) % 8];
   }
-  return d0 << 16 | d1;
 }
 
 void Misty1::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t d0 = LoadBe32(in);
-  std::uint32_t d1 = LoadBe32(in + 4);
+  std::uint32_t h0 = LoadBe16(in);
+  std::uint32_t l0 = LoadBe16(in + 2);
+  std::uint32_t h1 = LoadBe16(in + 4);
+  std::uint32_t l1 = LoadBe16(in + 6);
+  // Unrolled, every key index below is a constant.
+#pragma GCC unroll 4
   for (int round = 0; round < 8; round += 2) {
-    d0 = FL(d0, round);
-    d1 = FL(d1, round + 1);
-    d1 ^= FO(d0, round);
-    d0 ^= FO(d1, round + 1);
+    FL(h0, l0, round);
+    FL(h1, l1, round + 1);
+    FO(h0, l0, round, h1, l1);
+    FO(h1, l1, round + 1, h0, l0);
   }
-  d0 = FL(d0, 8);
-  d1 = FL(d1, 9);
-  StoreBe32(out, d1);
-  StoreBe32(out + 4, d0);
+  FL(h0, l0, 8);
+  FL(h1, l1, 9);
+  StoreBe16(out, h1);
+  StoreBe16(out + 2, l1);
+  StoreBe16(out + 4, h0);
+  StoreBe16(out + 6, l0);
 }
 
 void Misty1::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t d1 = LoadBe32(in);
-  std::uint32_t d0 = LoadBe32(in + 4);
-  d0 = FLInverse(d0, 8);
-  d1 = FLInverse(d1, 9);
+  std::uint32_t h1 = LoadBe16(in);
+  std::uint32_t l1 = LoadBe16(in + 2);
+  std::uint32_t h0 = LoadBe16(in + 4);
+  std::uint32_t l0 = LoadBe16(in + 6);
+  FLInverse(h0, l0, 8);
+  FLInverse(h1, l1, 9);
+#pragma GCC unroll 4
   for (int round = 6; round >= 0; round -= 2) {
-    d0 ^= FO(d1, round + 1);
-    d1 ^= FO(d0, round);
-    d0 = FLInverse(d0, round);
-    d1 = FLInverse(d1, round + 1);
+    FO(h1, l1, round + 1, h0, l0);
+    FO(h0, l0, round, h1, l1);
+    FLInverse(h0, l0, round);
+    FLInverse(h1, l1, round + 1);
   }
-  StoreBe32(out, d0);
-  StoreBe32(out + 4, d1);
+  StoreBe16(out, h0);
+  StoreBe16(out + 2, l0);
+  StoreBe16(out + 4, h1);
+  StoreBe16(out + 6, l1);
 }
 
 bool Misty1::KnownAnswerTest() const {

@@ -28,9 +28,11 @@ class Misty1 final : public BlockCipher64 {
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
 
  private:
-  std::uint32_t FO(std::uint32_t x, int k) const;
-  std::uint32_t FL(std::uint32_t x, int k) const;
-  std::uint32_t FLInverse(std::uint32_t x, int k) const;
+  // The round functions on 16-bit halves (each in a 32-bit word).
+  void FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,
+          std::uint32_t& out_low) const;
+  void FL(std::uint32_t& high, std::uint32_t& low, int k) const;
+  void FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const;
 
   // The key words K, the derived K' = FI(K[i], K[i + 1]), and K' split as FI takes it as a
   // key (low 9 bits, high 7 bits).
