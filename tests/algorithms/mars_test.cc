@@ -1,7 +1,9 @@
 // MARS. There is no peer-library check: the general-purpose libraries implement the revised
 // MARS key expansion (a different stirring of the key and a different fixing rule), so the
-// same key gives other subkeys there. The published vectors, the published expanded keys and
-// a key on which the two fixing rules differ pin this expansion down instead.
+// same key gives other subkeys there; Crypto++ encrypts the first stored vector's plaintext to
+// c75ee5ad17c469e0caa9cbdb5ea07d6f, not f94512a9b42d034ec4792204d708a69b. The published
+// vectors, the published expanded keys and a key on which the two fixing rules differ pin
+// this expansion down instead.
 #include "algorithms/mars.h"
 
 #include <gtest/gtest.h>
