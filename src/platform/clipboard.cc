@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/driver.h"
+#include "platform/layer_state.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
@@ -30,7 +31,12 @@ bool OpenClipboard(Hwnd owner) {
   ThreadId self = GetCurrentThreadId();
   ClipboardState& clipboard = Clipboard();
   std::lock_guard lock(clipboard.mutex);
-  if (clipboard.opener != 0) return false;
+  if (clipboard.opener != 0) {
+    // A thread that ended without closing it no longer holds it; otherwise nobody could
+    // ever open it again.
+    std::lock_guard state_lock(internal::State().mutex);
+    if (internal::ThreadAliveLocked(clipboard.opener)) return false;
+  }
   clipboard.opener = self;
   clipboard.owner = owner;
   return true;

@@ -16,7 +16,8 @@ namespace quillan::platform {
 inline constexpr std::uint32_t kCfText = 1;
 
 // Opens the clipboard for the calling thread, `owner` (may be kNullHwnd) becoming its owner.
-// False while it is open (by anyone) or when `owner` is given and is not a window.
+// False while it is open (by any thread still running) or when `owner` is given and is not
+// a window.
 bool OpenClipboard(Hwnd owner);
 // Closes it. False unless the calling thread has it open.
 bool CloseClipboard();

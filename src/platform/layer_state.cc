@@ -78,6 +78,8 @@ std::shared_ptr<Driver> DriverLocked() {
   return state.driver;
 }
 
+bool ThreadAliveLocked(ThreadId thread) { return State().queues.contains(thread); }
+
 std::uint32_t MessageTimeLocked() {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - State().start)

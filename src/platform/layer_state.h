@@ -86,6 +86,8 @@ WindowRecord* FindWindowLocked(Hwnd hwnd);
 // The calling thread's queue, made on first use.
 ThreadQueue& CurrentQueueLocked();
 std::shared_ptr<Driver> DriverLocked();
+// Whether the thread still runs (its queue exists).
+bool ThreadAliveLocked(ThreadId thread);
 std::uint32_t MessageTimeLocked();
 // Takes the window out of the tables: off its parent's (or the top-level) list, its class
 // count lowered; windows it owned or parented lose that link.
