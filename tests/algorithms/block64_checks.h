@@ -1,8 +1,11 @@
 // Checks shared by the tests of the ICE, MISTY1, RC5, TEA and GOST ciphers: the key-size
-// rules that the classes add to the frame's, and whole messages through the chaining modes.
+// rules that the classes add to the frame's, and whole messages through the chaining modes,
+// alone and against a peer's modes.
 #ifndef QUILLAN_TESTS_ALGORITHMS_BLOCK64_CHECKS_H_
 #define QUILLAN_TESTS_ALGORITHMS_BLOCK64_CHECKS_H_
 
+#include <cryptopp/cryptlib.h>
+#include <cryptopp/modes.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +104,41 @@ inline void ExpectModeRoundTrips(const BlockCipherFactory& make) {
       EXPECT_EQ(BytesToHex(sealed), BytesToHex(plain));
     }
   }
+}
+
+// The frame's 8-bit CFB (the text format) and CBC over cipher must equal Crypto++'s modes
+// over the same block transform, from the frame's IV E_K(0). make_peer returns the peer's
+// encryption object for the key bytes cipher uses (mapped to the peer's key rules); keys are
+// 1 to max_key_bytes long.
+inline void ExpectModesMatchCryptopp(
+    BlockCipher& cipher, std::size_t max_key_bytes,
+    const std::function<std::unique_ptr<CryptoPP::BlockCipher>(const Bytes&)>& make_peer) {
+  std::mt19937 rng(13);
+  for (int trial = 0; trial < 16; ++trial) {
+    const Bytes key = RandomBytes(rng, 1 + rng() % max_key_bytes);
+    const std::size_t length = rng() % 100;
+    const Bytes plain = RandomBytes(rng, length);
+    SCOPED_TRACE("key " + BytesToHex(key) + " length " + std::to_string(length));
+    const auto bits = static_cast<std::uint32_t>(key.size() * 8);
+    const auto peer = make_peer(key);
+    std::uint8_t iv[8] = {};
+    peer->ProcessBlock(iv);
+
+    Bytes ours(length), theirs(length);
+    cipher.Init(key.data(), bits);
+    cipher.EncryptCFB8bit(plain.data(), ours.data(), length);
+    CryptoPP::CFB_Mode_ExternalCipher::Encryption cfb(*peer, iv, 1);
+    cfb.ProcessData(theirs.data(), plain.data(), length);
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(theirs));
+
+    const std::size_t whole = length / 8 * 8;
+    cipher.Init(key.data(), bits);
+    cipher.EncryptCBC(plain.data(), ours.data(), whole);
+    CryptoPP::CBC_Mode_ExternalCipher::Encryption cbc(*peer, iv);
+    cbc.ProcessData(theirs.data(), plain.data(), whole);
+    EXPECT_EQ(BytesToHex(ours.data(), whole), BytesToHex(theirs.data(), whole));
+  }
+  cipher.Wipe();
 }
 
 }  // namespace quillan::testing::block64

@@ -76,5 +76,14 @@ TEST(GostTest, AgreesWithPeersOnRandomKeysOfEverySize) {
   }
 }
 
+TEST(GostTest, ModesMatchCryptopp) {
+  Gost cipher;
+  checks::ExpectModesMatchCryptopp(cipher, 32, [](const Bytes& key) {
+    Bytes padded(32, 0);
+    std::copy(key.begin(), key.end(), padded.begin());
+    return std::make_unique<CryptoPP::GOST::Encryption>(padded.data(), padded.size());
+  });
+}
+
 }  // namespace
 }  // namespace quillan

@@ -72,5 +72,13 @@ TEST(Rc5Test, AgreesWithCryptoppOnRandomKeysOfEverySize) {
   }
 }
 
+// Crypto++ takes keys of at most 255 bytes.
+TEST(Rc5Test, ModesMatchCryptopp) {
+  Rc5 cipher;
+  checks::ExpectModesMatchCryptopp(cipher, 255, [](const Bytes& key) {
+    return std::make_unique<CryptoPP::RC5::Encryption>(key.data(), key.size(), Rc5::kRounds);
+  });
+}
+
 }  // namespace
 }  // namespace quillan
