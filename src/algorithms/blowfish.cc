@@ -62,39 +62,33 @@ void Blowfish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
     }
     p_[i] = kBlowfishInitP[i] ^ word;
   }
-  std::uint32_t left = 0;
-  std::uint32_t right = 0;
+  // Each encryption of the running block replaces the next two words, P first, then the
+  // S-boxes in order.
+  std::uint8_t block[8] = {};
   for (int i = 0; i < 18; i += 2) {
-    EncryptWords(left, right);
-    p_[i] = left;
-    p_[i + 1] = right;
+    EncryptBlock(block, block);
+    p_[i] = LoadBigEndian(block);
+    p_[i + 1] = LoadBigEndian(block + 4);
   }
   for (auto& box : s_) {
     for (int i = 0; i < 256; i += 2) {
-      EncryptWords(left, right);
-      box[i] = left;
-      box[i + 1] = right;
+      EncryptBlock(block, block);
+      box[i] = LoadBigEndian(block);
+      box[i + 1] = LoadBigEndian(block + 4);
     }
   }
+  SecureFillObject(block, 0);
 }
 
-void Blowfish::EncryptWords(std::uint32_t& left, std::uint32_t& right) const {
-  std::uint32_t l = left ^ p_[0];
-  std::uint32_t r = right;
+void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t l = LoadBigEndian(in) ^ p_[0];
+  std::uint32_t r = LoadBigEndian(in + 4);
   for (int i = 1; i < 17; i += 2) {
     r ^= F(l) ^ p_[i];
     l ^= F(r) ^ p_[i + 1];
   }
-  left = r ^ p_[17];
-  right = l;
-}
-
-void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t left = LoadBigEndian(in);
-  std::uint32_t right = LoadBigEndian(in + 4);
-  EncryptWords(left, right);
-  StoreBigEndian(left, out);
-  StoreBigEndian(right, out + 4);
+  StoreBigEndian(r ^ p_[17], out);
+  StoreBigEndian(l, out + 4);
 }
 
 void Blowfish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {

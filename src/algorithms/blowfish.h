@@ -33,7 +33,6 @@ class Blowfish final : public BlockCipher64 {
     return ((s_[0][x >> 24] + s_[1][(x >> 16) & 0xFF]) ^ s_[2][(x >> 8) & 0xFF]) +
            s_[3][x & 0xFF];
   }
-  void EncryptWords(std::uint32_t& left, std::uint32_t& right) const;
 
   std::uint32_t p_[18] = {};
   std::uint32_t s_[4][256] = {};
