@@ -1,8 +1,8 @@
 // Throughput of Rijndael, RC6 and CAST-256 in ECB, CBC and 8-bit CFB, each beside Crypto++'s
 // same algorithm and mode in the same run. After the usual table a summary lists both speeds
 // per algorithm, key size and mode, and the ratio ours / Crypto++ (above 1: ours is faster).
-// Crypto++'s AES uses the processor's AES instructions where it has them, which the portable
-// table-driven Rijndael does not.
+// Rijndael runs twice: with the processor's AES instructions (as Crypto++'s AES does where the
+// processor has them) and with its portable table-driven rounds.
 #include <benchmark/benchmark.h>
 #include <cryptopp/aes.h>
 #include <cryptopp/cast.h>
@@ -45,10 +45,14 @@ std::vector<std::uint8_t> MakeBuffer(std::size_t n) {
   return b;
 }
 
-template <typename CipherClass>
+// Which of Rijndael's two ways of running a block a benchmark uses.
+enum class Rounds { kDefault, kTables };
+
+template <typename CipherClass, Rounds kRounds = Rounds::kDefault>
 void OurCipher(benchmark::State& state, Mode mode, std::uint32_t key_bytes) {
   std::vector<std::uint8_t> data = MakeBuffer(BufferSize(mode));
   CipherClass cipher;
+  if constexpr (kRounds == Rounds::kTables) cipher.UseHardware(false);
   cipher.Init(kKey, key_bytes * 8, kIv);
   for (auto _ : state) {
     switch (mode) {
@@ -120,13 +124,13 @@ class PairReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> speeds_;
 };
 
-template <typename Ours, typename Peer>
+template <typename Ours, typename Peer, Rounds kRounds = Rounds::kDefault>
 void RegisterCipherPairs(const std::string& name, std::uint32_t key_bytes) {
   const std::pair<const char*, Mode> modes[] = {
       {"ECB", Mode::kEcb}, {"CBC", Mode::kCbc}, {"CFB8", Mode::kCfb8}};
   for (const auto& [mode_name, mode] : modes) {
     const std::string prefix = name + "/" + std::to_string(key_bytes * 8) + "/" + mode_name;
-    benchmark::RegisterBenchmark((prefix + "/ours").c_str(), OurCipher<Ours>, mode, key_bytes);
+    benchmark::RegisterBenchmark((prefix + "/ours").c_str(), OurCipher<Ours, kRounds>, mode, key_bytes);
     benchmark::RegisterBenchmark((prefix + "/cryptopp").c_str(), PeerCipherRun<Peer>, mode,
                                  key_bytes);
   }
@@ -139,6 +143,8 @@ int main(int argc, char** argv) {
   using namespace quillan;
   RegisterCipherPairs<Rijndael, CryptoPP::AES>("Rijndael", 16);
   RegisterCipherPairs<Rijndael, CryptoPP::AES>("Rijndael", 32);
+  RegisterCipherPairs<Rijndael, CryptoPP::AES, Rounds::kTables>("Rijndael-tables", 16);
+  RegisterCipherPairs<Rijndael, CryptoPP::AES, Rounds::kTables>("Rijndael-tables", 32);
   RegisterCipherPairs<Rc6, CryptoPP::RC6>("RC6", 16);
   RegisterCipherPairs<Cast256, CryptoPP::CAST256>("CAST-256", 16);
   benchmark::Initialize(&argc, argv);

@@ -6,6 +6,12 @@
 #include "algorithms/rijndael_tables.h"
 #include "cryptolib/secure_wipe.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define QUILLAN_RIJNDAEL_AES_INSTRUCTIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace quillan {
 
 namespace {
@@ -80,7 +86,7 @@ constexpr KnownAnswer kKnownAnswers[] = {
 
 }  // namespace
 
-Rijndael::Rijndael() { Wipe(); }
+Rijndael::Rijndael() : use_hardware_(HardwareAvailable()) { Wipe(); }
 
 Rijndael::~Rijndael() {
   if (Initialized()) Wipe();
@@ -88,6 +94,7 @@ Rijndael::~Rijndael() {
 
 bool Rijndael::KnownAnswerTest() const {
   Rijndael cipher;
+  cipher.UseHardware(use_hardware_);  // checks the rounds that this object runs
   bool ok = true;
   for (const KnownAnswer& v : kKnownAnswers) {
     ok = CheckBlockVector(cipher, v.key, v.key_bits, v.plain, v.cipher) && ok;
@@ -95,9 +102,28 @@ bool Rijndael::KnownAnswerTest() const {
   return ok;
 }
 
+bool Rijndael::HardwareAvailable() {
+#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
+  static const bool available = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_AES) != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+bool Rijndael::UseHardware(bool enable) {
+  use_hardware_ = enable && HardwareAvailable();
+  return use_hardware_;
+}
+
 void Rijndael::Wipe() {
   SecureFillObject(encrypt_keys_, 0);
   SecureFillObject(decrypt_keys_, 0);
+  SecureFillObject(encrypt_key_bytes_, 0);
+  SecureFillObject(decrypt_key_bytes_, 0);
   rounds_ = 0;
   BlockCipher128::Wipe();
 }
@@ -133,9 +159,47 @@ void Rijndael::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
       decrypt_keys_[4 * r + c] = (r == 0 || r == rounds_) ? k : InvMixColumn(k);
     }
   }
+  // The decryption keys are already in the form that the instructions' decryption rounds
+  // take (the equivalent inverse cipher's).
+  for (int i = 0; i < words; ++i) {
+    StoreBigEndian(encrypt_keys_[i], encrypt_key_bytes_ + 4 * i);
+    StoreBigEndian(decrypt_keys_[i], decrypt_key_bytes_ + 4 * i);
+  }
 }
 
+#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
+
+__attribute__((target("aes,sse2"))) void Rijndael::EncryptBlockHardware(
+    const std::uint8_t* in, std::uint8_t* out) const {
+  const auto* keys = reinterpret_cast<const __m128i*>(encrypt_key_bytes_);
+  __m128i state = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), keys[0]);
+  for (int r = 1; r < rounds_; ++r) state = _mm_aesenc_si128(state, keys[r]);
+  state = _mm_aesenclast_si128(state, keys[rounds_]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), state);
+}
+
+__attribute__((target("aes,sse2"))) void Rijndael::DecryptBlockHardware(
+    const std::uint8_t* in, std::uint8_t* out) const {
+  const auto* keys = reinterpret_cast<const __m128i*>(decrypt_key_bytes_);
+  __m128i state = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), keys[0]);
+  for (int r = 1; r < rounds_; ++r) state = _mm_aesdec_si128(state, keys[r]);
+  state = _mm_aesdeclast_si128(state, keys[rounds_]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), state);
+}
+
+#else
+
+// Never called: use_hardware_ stays false without the instructions.
+void Rijndael::EncryptBlockHardware(const std::uint8_t*, std::uint8_t*) const {}
+void Rijndael::DecryptBlockHardware(const std::uint8_t*, std::uint8_t*) const {}
+
+#endif
+
 void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  if (use_hardware_) {
+    EncryptBlockHardware(in, out);
+    return;
+  }
   const std::uint32_t* rk = encrypt_keys_;
   std::uint32_t s0 = LoadBigEndian(in) ^ rk[0];
   std::uint32_t s1 = LoadBigEndian(in + 4) ^ rk[1];
@@ -170,6 +234,10 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 }
 
 void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  if (use_hardware_) {
+    DecryptBlockHardware(in, out);
+    return;
+  }
   const std::uint32_t* rk = decrypt_keys_;
   std::uint32_t s0 = LoadBigEndian(in) ^ rk[0];
   std::uint32_t s1 = LoadBigEndian(in + 4) ^ rk[1];

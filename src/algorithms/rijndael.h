@@ -1,5 +1,7 @@
 // Rijndael (AES) with a 128-bit block and 128-, 192- or 256-bit keys. A key of another
 // length is zero-padded to the next of those lengths, and the padding is part of the key.
+// Blocks go through the processor's AES instructions where it has them, and through
+// table-driven rounds otherwise; both give the same results.
 #ifndef QUILLAN_ALGORITHMS_RIJNDAEL_H_
 #define QUILLAN_ALGORITHMS_RIJNDAEL_H_
 
@@ -28,6 +30,14 @@ class Rijndael final : public BlockCipher128 {
   // 10, 12 or 14 once keyed.
   int Rounds() const { return rounds_; }
 
+  // Whether this processor has the AES instructions.
+  static bool HardwareAvailable();
+  // Chooses the AES instructions (where available) or the table-driven rounds for the
+  // following blocks; returns whether the instructions are now in use. A new object uses them
+  // whenever they are available.
+  bool UseHardware(bool enable);
+  bool UsesHardware() const { return use_hardware_; }
+
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
@@ -36,12 +46,19 @@ class Rijndael final : public BlockCipher128 {
  private:
   static constexpr int kMaxRoundKeyWords = 4 * (14 + 1);
 
+  void EncryptBlockHardware(const std::uint8_t* in, std::uint8_t* out) const;
+  void DecryptBlockHardware(const std::uint8_t* in, std::uint8_t* out) const;
+
+  bool use_hardware_;
   int rounds_ = 0;
   // Round keys as big-endian words, four per round. The decryption keys are the encryption
   // keys in reverse round order with InvMixColumns applied to the inner rounds, so that
   // decryption runs the same table-driven loop as encryption.
   std::uint32_t encrypt_keys_[kMaxRoundKeyWords];
   std::uint32_t decrypt_keys_[kMaxRoundKeyWords];
+  // The same two tables as bytes in memory order, the form the AES instructions take.
+  alignas(16) std::uint8_t encrypt_key_bytes_[4 * kMaxRoundKeyWords];
+  alignas(16) std::uint8_t decrypt_key_bytes_[4 * kMaxRoundKeyWords];
 };
 
 }  // namespace quillan

@@ -17,7 +17,30 @@ using testing::BytesToHex;
 using testing::HexToBytes;
 using testing::RandomBytes;
 
-std::unique_ptr<BlockCipher> MakeRijndael() { return std::make_unique<Rijndael>(); }
+// Every test below runs on the table-driven rounds and, where the processor has them, on the
+// AES instructions.
+class RijndaelPath : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam() && !Rijndael::HardwareAvailable()) {
+      GTEST_SKIP() << "this processor has no AES instructions";
+    }
+  }
+
+  std::unique_ptr<Rijndael> Make() const {
+    auto cipher = std::make_unique<Rijndael>();
+    EXPECT_EQ(cipher->UseHardware(GetParam()), GetParam());
+    return cipher;
+  }
+  testing::BlockCipherFactory Factory() const {
+    return [this]() -> std::unique_ptr<BlockCipher> { return Make(); };
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RijndaelPath, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AesInstructions" : "Tables";
+                         });
 
 // The AES key that a Rijndael key of key_bits stands for: its key_bits / 8 bytes, zero-padded
 // to 16, 24 or 32 bytes.
@@ -38,15 +61,15 @@ TEST(Rijndael, Identity) {
   EXPECT_FALSE(cipher.Initialized());
 }
 
-TEST(Rijndael, KnownAnswerVectors) {
-  testing::RunBlockCipherVectors("rijndael.vec", "Rijndael", MakeRijndael);
+TEST_P(RijndaelPath, KnownAnswerVectors) {
+  testing::RunBlockCipherVectors("rijndael.vec", "Rijndael", Factory());
 }
 
-TEST(Rijndael, KnownAnswerTestPasses) { EXPECT_TRUE(Rijndael().KnownAnswerTest()); }
+TEST_P(RijndaelPath, KnownAnswerTestPasses) { EXPECT_TRUE(Make()->KnownAnswerTest()); }
 
 // A key is rounded up to 16, 24 or 32 bytes with zeros, and the zeros are part of the key:
 // a 17- or 20-byte key is the 24-byte key that ends in zeros, with 12 rounds.
-TEST(Rijndael, ShortKeysArePaddedWithZeros) {
+TEST_P(RijndaelPath, ShortKeysArePaddedWithZeros) {
   const struct {
     std::uint32_t key_bits;
     int rounds;
@@ -60,17 +83,17 @@ TEST(Rijndael, ShortKeysArePaddedWithZeros) {
   const Bytes block = HexToBytes("00112233445566778899aabbccddeeff");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key_bits);
-    Rijndael cipher;
-    cipher.Init(key.data(), c.key_bits);
-    EXPECT_EQ(cipher.Rounds(), c.rounds);
+    auto cipher = Make();
+    cipher->Init(key.data(), c.key_bits);
+    EXPECT_EQ(cipher->Rounds(), c.rounds);
     Bytes padded = key;
     padded.resize(c.key_bits / 8);
     padded.resize(c.aes_key_bytes, 0);
-    Rijndael explicit_padding;
-    explicit_padding.Init(padded.data(), static_cast<std::uint32_t>(padded.size() * 8));
+    auto explicit_padding = Make();
+    explicit_padding->Init(padded.data(), static_cast<std::uint32_t>(padded.size() * 8));
     Bytes ours(16), expected(16);
-    cipher.EncryptECB(block.data(), ours.data());
-    explicit_padding.EncryptECB(block.data(), expected.data());
+    cipher->EncryptECB(block.data(), ours.data());
+    explicit_padding->EncryptECB(block.data(), expected.data());
     EXPECT_EQ(BytesToHex(ours), BytesToHex(expected));
     CryptoPP::AES::Encryption aes(padded.data(), padded.size());
     aes.ProcessBlock(block.data(), expected.data());
@@ -78,9 +101,10 @@ TEST(Rijndael, ShortKeysArePaddedWithZeros) {
   }
 }
 
-TEST(Rijndael, AgreesWithCryptoppOnEveryKeySize) {
+TEST_P(RijndaelPath, AgreesWithCryptoppOnEveryKeySize) {
   std::mt19937 rng(9);
-  Rijndael cipher;
+  auto owned = Make();
+  Rijndael& cipher = *owned;
   for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
     for (int k = 0; k < 6; ++k) {
       // A key size that is not a whole number of bytes reads only the whole bytes.
@@ -95,20 +119,47 @@ TEST(Rijndael, AgreesWithCryptoppOnEveryKeySize) {
   }
 }
 
-TEST(Rijndael, WipeZeroesTheScheduleAndRefusesWork) {
-  Rijndael cipher;
+TEST_P(RijndaelPath, WipeRefusesWork) {
+  auto cipher = Make();
   const Bytes key(32, 0x5a);
-  cipher.Init(key.data(), 256);
-  cipher.Wipe();
-  EXPECT_FALSE(cipher.Initialized());
-  EXPECT_EQ(cipher.Rounds(), 0);
+  cipher->Init(key.data(), 256);
+  cipher->Wipe();
+  EXPECT_FALSE(cipher->Initialized());
+  EXPECT_EQ(cipher->Rounds(), 0);
   std::uint8_t block[16] = {};
-  EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
+  EXPECT_THROW(cipher->EncryptECB(block, block), BlockCipherError);
+  EXPECT_THROW(cipher->DecryptECB(block, block), BlockCipherError);
 }
 
-TEST(Rijndael, ModesRoundTrip) {
+TEST_P(RijndaelPath, ModesRoundTrip) {
   for (std::uint32_t bits : {128u, 160u, 192u, 256u}) {
-    testing::CheckModeRoundTrips(MakeRijndael, bits, bits);
+    testing::CheckModeRoundTrips(Factory(), bits, bits);
+  }
+}
+
+// The path can change between blocks of one key: both use the same round keys.
+TEST(Rijndael, TablesAndAesInstructionsAgree) {
+  if (!Rijndael::HardwareAvailable()) GTEST_SKIP() << "this processor has no AES instructions";
+  std::mt19937 rng(99);
+  Rijndael cipher;
+  EXPECT_TRUE(cipher.UsesHardware());  // the default where available
+  for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
+    const Bytes key = RandomBytes(rng, (bits + 7) / 8);
+    cipher.Init(key.data(), bits);
+    for (int i = 0; i < 4; ++i) {
+      const Bytes block = RandomBytes(rng, 16);
+      Bytes tables(16), instructions(16);
+      cipher.UseHardware(false);
+      cipher.EncryptECB(block.data(), tables.data());
+      cipher.UseHardware(true);
+      cipher.EncryptECB(block.data(), instructions.data());
+      ASSERT_EQ(BytesToHex(instructions), BytesToHex(tables)) << bits;
+      cipher.DecryptECB(block.data(), instructions.data());
+      cipher.UseHardware(false);
+      cipher.DecryptECB(block.data(), tables.data());
+      ASSERT_EQ(BytesToHex(instructions), BytesToHex(tables)) << bits;
+      cipher.UseHardware(true);
+    }
   }
 }
 
