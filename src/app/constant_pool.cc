@@ -1,0 +1,22 @@
+// Compiled with the GBK execution character set: the Chinese literals below become the GBK
+// bytes that the tool shows.
+#include "app/constant_pool.h"
+
+namespace quillan::app {
+
+alignas(8) const ConstantPool kConstants = {
+    "",
+    {1, 0},
+    "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+    ", ",
+    ",",
+    "加密内容已复制到粘贴板！",  // the encrypted content has been copied to the clipboard
+    "提示信息",                  // notice
+};
+
+static_assert(sizeof("加密内容已复制到粘贴板！") == sizeof(ConstantPool::copied_message),
+              "the copy message is 24 GBK bytes");
+static_assert(sizeof("提示信息") == sizeof(ConstantPool::notice_title),
+              "the notice title is 8 GBK bytes");
+
+}  // namespace quillan::app

@@ -1,0 +1,249 @@
+#include "app/scheme_routines.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "app/commands.h"
+#include "app/constant_pool.h"
+#include "runtime/errors.h"
+#include "runtime/values.h"
+
+namespace quillan::app {
+
+namespace {
+
+using runtime::ArgRecord;
+
+constexpr std::int32_t kCodeMask = 0x81;
+constexpr double kTolerance = 1e-7;
+
+// Truncation toward zero as the processor does it: a value outside the 32-bit range (or not
+// a number) becomes the "integer indefinite" 0x80000000.
+std::int32_t Truncate(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+std::uint8_t LowByte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+
+// Byte `index` (1-based) of a byte set, read as the compiled code's bounds-tested array
+// access does: an index below 1 or past the end is a runtime error.
+std::uint8_t ByteAt(const void* bytes, std::int32_t index) {
+  if (index < 1) runtime::RuntimeErrorByCode(4);
+  if (static_cast<std::size_t>(index) > runtime::BytesLength(bytes)) {
+    runtime::RuntimeErrorByCode(1);
+  }
+  return runtime::BytesData(bytes)[index - 1];
+}
+
+std::int32_t BitXor(std::int32_t a, std::int32_t b) {
+  return Core(runtime::BitXor, {ArgRecord::Int(a), ArgRecord::Int(b)}).AsInt();
+}
+
+double Remainder(double a, double b) {
+  return Core(runtime::Remainder, {ArgRecord::Double(a), ArgRecord::Double(b)}).AsDouble();
+}
+
+std::int32_t BytesLength(const void* bytes) {
+  return Core(runtime::BytesLength, {BytesArg(bytes)}).AsInt();
+}
+
+void* ToBytes(const char* text) { return Core(runtime::ToBytes, {TextArg(text)}).AsPointer(); }
+
+char* BytesToText(const void* bytes) {
+  return static_cast<char*>(Core(runtime::ToText, {BytesArg(bytes)}).AsPointer());
+}
+
+// Frees a value when it goes out of scope, so that no early return leaks one.
+class Owned {
+ public:
+  explicit Owned(void* value = nullptr) : value_(value) {}
+  explicit Owned(ArgRecord record) : value_(record.AsPointer()) {}
+  ~Owned() { FreeValue(value_); }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+
+  void* get() const { return value_; }
+  const char* text() const { return static_cast<const char*>(value_); }
+  void* release() {
+    void* v = value_;
+    value_ = nullptr;
+    return v;
+  }
+  void reset(void* value) {
+    FreeValue(value_);
+    value_ = value;
+  }
+
+ private:
+  void* value_;
+};
+
+}  // namespace
+
+std::int32_t DigestTypeFor(std::int32_t algorithm) {
+  const std::int32_t x = Truncate(19.0 - algorithm - 10.0);
+  const std::int32_t y = BitXor(x, 30);
+  const double z = Core(runtime::Abs, {ArgRecord::Double(static_cast<double>(y))}).AsDouble();
+  if (z - 31.0 > kTolerance) return 23;
+  return Truncate(z);
+}
+
+char* CodeListEncode(const char* text) {
+  const std::int32_t n = Core(runtime::TextLength, {TextArg(text)}).AsInt();
+  // The list is gathered in one growing buffer: appending to a fresh text per number would
+  // make the cost grow with the square of the length.
+  std::string list;
+  list.reserve(static_cast<std::size_t>(n) * 5);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    Owned piece(Core(runtime::MidText, {TextArg(text), ArgRecord::Int(i), ArgRecord::Int(1)}));
+    const std::int32_t c = Core(runtime::CharCode, {TextArg(piece.text())}).AsInt();
+    const std::int32_t b = LowByte(Core(runtime::ToByte, {ArgRecord::Int(c)}).AsInt());
+    const std::int32_t v = BitXor(b, kCodeMask);
+    Owned number(Core(runtime::ToText, {ArgRecord::Int(v)}));
+    list.append(runtime::TextView(number.text()));
+    list.append(kConstants.code_separator);
+  }
+  Owned whole(runtime::NewText(list));
+  const std::int32_t length = Core(runtime::TextLength, {TextArg(whole.text())}).AsInt();
+  return static_cast<char*>(
+      Core(runtime::LeftText, {TextArg(whole.text()), ArgRecord::Int(length - 2)}).AsPointer());
+}
+
+void CodeListParse(const char* text, void** bytes) {
+  if (Core(runtime::TextLength, {TextArg(text)}).AsInt() == 0) return;
+  void* parts = Core(runtime::SplitText, {TextArg(text), TextArg(kConstants.comma)}).AsPointer();
+  const std::size_t count = parts ? runtime::ArrayElementCount(parts) : 0;
+  std::string parsed(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    const double number =
+        Core(runtime::ToNumber, {TextArg(runtime::ArrayText(parts, i))}).AsDouble();
+    parsed[i] = static_cast<char>(LowByte(Truncate(number)));
+  }
+  runtime::FreeArray(parts, runtime::kTagText);
+  FreeValue(*bytes);
+  *bytes = runtime::NewBytes(parsed);
+}
+
+char* CodeListDecode(const void* bytes) {
+  const std::size_t n = runtime::BytesLength(bytes);
+  const std::uint8_t* data = runtime::BytesData(bytes);
+  std::string decoded;
+  decoded.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t c = LowByte(BitXor(data[i], kCodeMask));
+    Owned character(Core(runtime::CharOf, {ArgRecord::Byte(static_cast<std::uint8_t>(c))}));
+    decoded.append(runtime::TextView(character.text()));
+  }
+  return runtime::NewText(decoded);
+}
+
+char* PairEncode(const void* data, const void* password) {
+  Owned alphabet(ToBytes(kConstants.pair_alphabet));
+  const std::int32_t base = BytesLength(alphabet.get());
+  const std::int32_t kl = BytesLength(password);
+  const std::int32_t n = BytesLength(data);
+  // Without a password byte to mix in there is nothing to encode with (the remainder by the
+  // password length would divide by zero): the result is the empty text.
+  if (kl == 0) return nullptr;
+  std::string pairs;
+  pairs.reserve(static_cast<std::size_t>(n) * 2);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    std::int32_t t = Truncate(Remainder(i, kl));
+    if (t == 0) t = kl;
+    Owned one(Core(runtime::MidBytes, {BytesArg(data), ArgRecord::Int(i), ArgRecord::Int(1)}));
+    const std::int32_t d =
+        LowByte(Core(runtime::GetBytesData, {BytesArg(one.get()), ArgRecord::Int(1)}).AsInt());
+    const std::int32_t b = LowByte(BitXor(d, ByteAt(password, t)));
+    const std::int32_t q = Truncate(b / static_cast<double>(base) + 1.0);
+    const std::int32_t r = Truncate(Remainder(b, base) + 1.0);
+    Owned low(Core(runtime::MidBytes,
+                   {BytesArg(alphabet.get()), ArgRecord::Int(r), ArgRecord::Int(1)}));
+    Owned high(Core(runtime::MidBytes,
+                    {BytesArg(alphabet.get()), ArgRecord::Int(q), ArgRecord::Int(1)}));
+    const auto low_view = runtime::BytesView(low.get());
+    const auto high_view = runtime::BytesView(high.get());
+    pairs.append(low_view.begin(), low_view.end());
+    pairs.append(high_view.begin(), high_view.end());
+  }
+  Owned result(runtime::NewBytes(pairs));
+  return BytesToText(result.get());
+}
+
+char* PairDecode(const void* pairs, const void* password) {
+  Owned alphabet(ToBytes(kConstants.pair_alphabet));
+  const std::int32_t kl = BytesLength(password);
+  const std::int32_t m = BytesLength(pairs);
+  Owned out(Core(runtime::BlankBytes, {ArgRecord::Int(m + 1)}));
+  if (std::fabs(Remainder(m, 2.0)) > kTolerance) return nullptr;
+  if (kl == 0) return nullptr;  // no password byte to take off: nothing to decode
+  const std::int32_t base = BytesLength(alphabet.get());
+  std::int32_t ki = 1;
+  std::int32_t oi = 1;
+  std::uint8_t* o = runtime::MutableBytesData(out.get());
+  for (std::int32_t i = 1; i <= m; i += 2) {
+    Owned first(Core(runtime::MidBytes, {BytesArg(pairs), ArgRecord::Int(i), ArgRecord::Int(1)}));
+    Owned second(
+        Core(runtime::MidBytes, {BytesArg(pairs), ArgRecord::Int(i + 1), ArgRecord::Int(1)}));
+    const std::int32_t p1 =
+        Core(runtime::FindBytes, {BytesArg(alphabet.get()), BytesArg(first.get())}).AsInt();
+    const std::int32_t p2 =
+        Core(runtime::FindBytes, {BytesArg(alphabet.get()), BytesArg(second.get())}).AsInt();
+    if (ki > kl) ki = 1;
+    const std::int32_t t = Truncate(Remainder(ki, kl + 1.0));
+    const std::int32_t v = Truncate((p2 - 1) * static_cast<double>(base) + p1 - 1);
+    ByteAt(out.get(), oi);  // the same bounds test as the array write
+    o[oi - 1] = LowByte(BitXor(v, ByteAt(password, t)));
+    ++ki;
+    ++oi;
+  }
+  return BytesToText(out.get());
+}
+
+char* EncryptNormal(const char* input, const char* password, std::int32_t algorithm) {
+  Owned input_bytes(ToBytes(input));
+  Owned password_bytes(ToBytes(password));
+  Owned pairs(PairEncode(input_bytes.get(), password_bytes.get()));
+  Owned key(Hashbin(password_bytes.get(), DigestTypeFor(algorithm)));
+  Owned pair_bytes(ToBytes(pairs.text()));
+  Owned ciphertext(Encodebin(pair_bytes.get(), key.text(), algorithm));
+  return CodeListEncode(ciphertext.text());
+}
+
+char* EncryptStrengthened(const char* input, const char* password, std::int32_t algorithm) {
+  Owned password_bytes(ToBytes(password));
+  Owned key(Hashbin(password_bytes.get(), DigestTypeFor(algorithm)));
+  Owned input_bytes(ToBytes(input));
+  Owned ciphertext(Encodebin(input_bytes.get(), key.text(), algorithm));
+  Owned list(CodeListEncode(ciphertext.text()));
+  Owned list_bytes(ToBytes(list.text()));
+  return PairEncode(list_bytes.get(), password_bytes.get());
+}
+
+char* DecryptNormal(const char* input, const char* password, std::int32_t algorithm) {
+  void* codes = nullptr;
+  CodeListParse(input, &codes);
+  Owned parsed(codes);
+  Owned ciphertext(CodeListDecode(parsed.get()));
+  Owned password_bytes(ToBytes(password));
+  Owned key(Hashbin(password_bytes.get(), DigestTypeFor(algorithm)));
+  Owned plain(Decodebin(ciphertext.text(), key.text(), algorithm));
+  return PairDecode(plain.get(), password_bytes.get());
+}
+
+char* DecryptStrengthened(const char* input, const char* password, std::int32_t algorithm) {
+  Owned input_bytes(ToBytes(input));
+  Owned password_bytes(ToBytes(password));
+  Owned list(PairDecode(input_bytes.get(), password_bytes.get()));
+  void* codes = nullptr;
+  CodeListParse(list.text(), &codes);
+  Owned parsed(codes);
+  Owned ciphertext(CodeListDecode(parsed.get()));
+  Owned key(Hashbin(password_bytes.get(), DigestTypeFor(algorithm)));
+  Owned plain(Decodebin(ciphertext.text(), key.text(), algorithm));
+  return BytesToText(plain.get());
+}
+
+}  // namespace quillan::app
