@@ -63,7 +63,13 @@ template <std::size_t B>
 void SizedBlockCipher<B>::Init(const std::uint8_t* key, std::uint32_t size_bits,
                                const std::uint8_t* iv) {
   Cipher::Init(key, size_bits, iv);
-  ExpandKey(key, size_bits);
+  // A key the schedule refuses must not leave the object flagged as keyed.
+  try {
+    ExpandKey(key, size_bits);
+  } catch (...) {
+    Wipe();
+    throw;
+  }
   if (iv == nullptr) {
     std::memset(iv_, 0, B);
     EncryptBlock(iv_, iv_);
