@@ -85,22 +85,22 @@ constexpr std::uint8_t kPhi[5][7] = {
     {2, 5, 0, 6, 4, 3, 1},
 };
 
-// The Boolean function of pass kPass (1 to 5), with parameters x6..x0.
+// The Boolean function of pass kPass (1 to 5), with parameters x6..x0: the paper's sums of
+// products, factored to fewer operations (equal on every input).
 template <int kPass>
 constexpr std::uint32_t F(std::uint32_t x6, std::uint32_t x5, std::uint32_t x4, std::uint32_t x3,
                           std::uint32_t x2, std::uint32_t x1, std::uint32_t x0) {
   if constexpr (kPass == 1) {
-    return (x1 & x4) ^ (x2 & x5) ^ (x3 & x6) ^ (x0 & x1) ^ x0;
+    return (x1 & (x0 ^ x4)) ^ (x2 & x5) ^ (x3 & x6) ^ x0;
   } else if constexpr (kPass == 2) {
-    return (x1 & x2 & x3) ^ (x2 & x4 & x5) ^ (x1 & x2) ^ (x1 & x4) ^ (x2 & x6) ^ (x3 & x5) ^
-           (x4 & x5) ^ (x0 & x2) ^ x0;
+    return (x2 & ((x1 & ~x3) ^ (x4 & x5) ^ x6 ^ x0)) ^ (x4 & (x1 ^ x5)) ^ (x3 & x5) ^ x0;
   } else if constexpr (kPass == 3) {
-    return (x1 & x2 & x3) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6) ^ (x0 & x3) ^ x0;
+    return (x3 & ((x1 & x2) ^ x6 ^ x0)) ^ (x1 & x4) ^ (x2 & x5) ^ x0;
   } else if constexpr (kPass == 4) {
-    return (x1 & x2 & x3) ^ (x2 & x4 & x5) ^ (x3 & x4 & x6) ^ (x1 & x4) ^ (x2 & x6) ^
-           (x3 & x4) ^ (x3 & x5) ^ (x3 & x6) ^ (x4 & x5) ^ (x4 & x6) ^ (x0 & x4) ^ x0;
+    return (x4 & ((x5 & ~x2) ^ (x3 & ~x6) ^ x1 ^ x6 ^ x0)) ^ (x3 & ((x1 & x2) ^ x5 ^ x6)) ^
+           (x2 & x6) ^ x0;
   } else {
-    return (x1 & x4) ^ (x2 & x5) ^ (x3 & x6) ^ (x0 & x1 & x2 & x3) ^ (x0 & x5) ^ x0;
+    return (x0 & ((x1 & x2 & x3) ^ ~x5)) ^ (x1 & x4) ^ (x2 & x5) ^ (x3 & x6);
   }
 }
 
@@ -137,7 +137,7 @@ void Haval::Init() {
   initialized_ = true;
 }
 
-void Haval::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Haval::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   std::uint32_t w[32];
   for (; count > 0; --count, blocks += 128) {
     for (int i = 0; i < 32; ++i) w[i] = LoadLe32(blocks + 4 * i);

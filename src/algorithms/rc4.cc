@@ -74,9 +74,10 @@ void Rc4::Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
     ++i;
     const std::uint8_t t = s_[i];
     j = static_cast<std::uint8_t>(j + t);
-    s_[i] = s_[j];
+    const std::uint8_t u = s_[j];
+    s_[i] = u;
     s_[j] = t;
-    out[k] = in[k] ^ s_[static_cast<std::uint8_t>(t + s_[i])];
+    out[k] = in[k] ^ s_[static_cast<std::uint8_t>(t + u)];
   }
 }
 

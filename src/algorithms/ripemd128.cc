@@ -101,7 +101,7 @@ void Ripemd128::Init() {
   initialized_ = true;
 }
 
-void Ripemd128::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Ripemd128::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   std::uint32_t x[16];
   for (; count > 0; --count, blocks += 64) {
     for (int i = 0; i < 16; ++i) x[i] = LoadLe32(blocks + 4 * i);

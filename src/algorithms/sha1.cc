@@ -47,7 +47,7 @@ void Sha1::Init() {
   initialized_ = true;
 }
 
-void Sha1::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Sha1::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint32_t w[16];
   for (; count > 0; --count, blocks += 64) {

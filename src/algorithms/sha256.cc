@@ -55,40 +55,43 @@ void Sha256::Init() {
   initialized_ = true;
 }
 
-void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint32_t w[16];
   for (; count > 0; --count, blocks += 64) {
     std::uint32_t v[8];
     for (int i = 0; i < 8; ++i) v[i] = state_[i];
     // Step i works on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8): the new e goes where d was
-    // and the new a where h was, so no variable moves.
-    Unroll<64>([&](auto step) {
-      constexpr std::size_t i = step;
-      if constexpr (i < 16) {
-        w[i] = LoadBe32(blocks + 4 * i);
-      } else {
-        const std::uint32_t w15 = w[(i + 1) % 16];
-        const std::uint32_t w2 = w[(i + 14) % 16];
-        const std::uint32_t s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
-        const std::uint32_t s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
-        w[i % 16] += s0 + w[(i + 9) % 16] + s1;
-      }
-      const std::uint32_t a = v[(8 - i % 8) % 8];
-      const std::uint32_t b = v[(9 - i % 8) % 8];
-      const std::uint32_t c = v[(10 - i % 8) % 8];
-      std::uint32_t& d = v[(11 - i % 8) % 8];
-      const std::uint32_t e = v[(12 - i % 8) % 8];
-      const std::uint32_t f = v[(13 - i % 8) % 8];
-      const std::uint32_t g = v[(14 - i % 8) % 8];
-      std::uint32_t& h = v[(15 - i % 8) % 8];
-      const std::uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) +
-                               (g ^ (e & (f ^ g))) + kK[i] + w[i % 16];
-      const std::uint32_t t2 =
-          (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) | (c & (a | b)));
-      d += t1;
-      h = t1 + t2;
-    });
+    // and the new a where h was, so no variable moves. The 64 steps run as four rounds of
+    // 16 unrolled steps, which keeps the code within the processor's decoded-code cache.
+    for (std::size_t round = 0; round < 64; round += 16) {
+      Unroll<16>([&](auto step) {
+        constexpr std::size_t i = step;
+        if (round == 0) {
+          w[i] = LoadBe32(blocks + 4 * i);
+        } else {
+          const std::uint32_t w15 = w[(i + 1) % 16];
+          const std::uint32_t w2 = w[(i + 14) % 16];
+          const std::uint32_t s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
+          const std::uint32_t s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
+          w[i] += s0 + w[(i + 9) % 16] + s1;
+        }
+        const std::uint32_t a = v[(8 - i) % 8];
+        const std::uint32_t b = v[(9 - i) % 8];
+        const std::uint32_t c = v[(10 - i) % 8];
+        std::uint32_t& d = v[(11 - i) % 8];
+        const std::uint32_t e = v[(12 - i) % 8];
+        const std::uint32_t f = v[(13 - i) % 8];
+        const std::uint32_t g = v[(14 - i) % 8];
+        std::uint32_t& h = v[(15 - i) % 8];
+        const std::uint32_t t1 = h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) +
+                                 (g ^ (e & (f ^ g))) + kK[round + i] + w[i];
+        const std::uint32_t t2 =
+            (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) | (c & (a | b)));
+        d += t1;
+        h = t1 + t2;
+      });
+    }
     for (int i = 0; i < 8; ++i) state_[i] += v[i];
   }
   SecureFillObject(w, 0);

@@ -81,40 +81,43 @@ void Sha512Base::Start(const std::uint64_t (&initial)[8]) {
   initialized_ = true;
 }
 
-void Sha512Base::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Sha512Base::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint64_t w[16];
   for (; count > 0; --count, blocks += 128) {
     std::uint64_t v[8];
     for (int i = 0; i < 8; ++i) v[i] = state_[i];
     // Step i works on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8): the new e goes where d was
-    // and the new a where h was, so no variable moves.
-    Unroll<80>([&](auto step) {
-      constexpr std::size_t i = step;
-      if constexpr (i < 16) {
-        w[i] = LoadBe64(blocks + 8 * i);
-      } else {
-        const std::uint64_t w15 = w[(i + 1) % 16];
-        const std::uint64_t w2 = w[(i + 14) % 16];
-        const std::uint64_t s0 = std::rotr(w15, 1) ^ std::rotr(w15, 8) ^ (w15 >> 7);
-        const std::uint64_t s1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
-        w[i % 16] += s0 + w[(i + 9) % 16] + s1;
-      }
-      const std::uint64_t a = v[(8 - i % 8) % 8];
-      const std::uint64_t b = v[(9 - i % 8) % 8];
-      const std::uint64_t c = v[(10 - i % 8) % 8];
-      std::uint64_t& d = v[(11 - i % 8) % 8];
-      const std::uint64_t e = v[(12 - i % 8) % 8];
-      const std::uint64_t f = v[(13 - i % 8) % 8];
-      const std::uint64_t g = v[(14 - i % 8) % 8];
-      std::uint64_t& h = v[(15 - i % 8) % 8];
-      const std::uint64_t t1 = h + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) +
-                               (g ^ (e & (f ^ g))) + kK[i] + w[i % 16];
-      const std::uint64_t t2 =
-          (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((a & b) | (c & (a | b)));
-      d += t1;
-      h = t1 + t2;
-    });
+    // and the new a where h was, so no variable moves. The 80 steps run as five rounds of
+    // 16 unrolled steps, which keeps the code within the processor's decoded-code cache.
+    for (std::size_t round = 0; round < 80; round += 16) {
+      Unroll<16>([&](auto step) {
+        constexpr std::size_t i = step;
+        if (round == 0) {
+          w[i] = LoadBe64(blocks + 8 * i);
+        } else {
+          const std::uint64_t w15 = w[(i + 1) % 16];
+          const std::uint64_t w2 = w[(i + 14) % 16];
+          const std::uint64_t s0 = std::rotr(w15, 1) ^ std::rotr(w15, 8) ^ (w15 >> 7);
+          const std::uint64_t s1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
+          w[i] += s0 + w[(i + 9) % 16] + s1;
+        }
+        const std::uint64_t a = v[(8 - i) % 8];
+        const std::uint64_t b = v[(9 - i) % 8];
+        const std::uint64_t c = v[(10 - i) % 8];
+        std::uint64_t& d = v[(11 - i) % 8];
+        const std::uint64_t e = v[(12 - i) % 8];
+        const std::uint64_t f = v[(13 - i) % 8];
+        const std::uint64_t g = v[(14 - i) % 8];
+        std::uint64_t& h = v[(15 - i) % 8];
+        const std::uint64_t t1 = h + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) +
+                                 (g ^ (e & (f ^ g))) + kK[round + i] + w[i];
+        const std::uint64_t t2 =
+            (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((a & b) | (c & (a | b)));
+        d += t1;
+        h = t1 + t2;
+      });
+    }
     for (int i = 0; i < 8; ++i) state_[i] += v[i];
   }
   SecureFillObject(w, 0);

@@ -66,7 +66,7 @@ void Tiger::Init() {
   initialized_ = true;
 }
 
-void Tiger::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+[[gnu::flatten]] void Tiger::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   const auto& t1 = kTigerSbox[0];
   const auto& t2 = kTigerSbox[1];
   const auto& t3 = kTigerSbox[2];
