@@ -5,6 +5,7 @@
 
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/result_helpers.h"
+#include "cryptolib/secure_wipe.h"
 #include "runtime/arg_record.h"
 #include "runtime/values.h"
 
@@ -126,8 +127,12 @@ void DecodeFileEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {
   SetBool(result, DecodeFile(Path(args[0]), Path(args[1]), Text(args[2]), args[3].AsInt()));
 }
 
+// The digest text often keys a cipher (the digest of a password): the copy made here does
+// not outlive the call.
 void HashBinEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {
-  SetText(result, HashBin(Bytes(args[0]), args[1].AsInt()));
+  std::string hex = HashBin(Bytes(args[0]), args[1].AsInt());
+  SetText(result, hex);
+  SecureFill(hex.data(), 0, hex.size());
 }
 
 void HashFileEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {
