@@ -61,13 +61,23 @@ TEST(BigInt, DecimalConversions) {
   EXPECT_EQ(DecimalToBigInt("-5").sign, 0);
 }
 
+// Bytes drawn from 00, 01, 7F, 80 and FF: runs of all-zero and all-one limbs are where
+// long division's quotient estimate needs its corrections.
+std::string PatternedBytes(std::size_t n, std::mt19937& rng) {
+  static constexpr char kBytes[] = {'\x00', '\x01', '\x7F', '\x80', '\xFF'};
+  std::string out(n, '\0');
+  for (char& c : out) c = kBytes[rng() % 5];
+  return out;
+}
+
 TEST(BigInt, ConversionsAndArithmeticMatchBotan) {
   std::mt19937 rng(11);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 120; ++i) {
+    auto make = i % 2 == 0 ? RandomBytes : PatternedBytes;
     const std::size_t bytes = 1 + rng() % 300;
-    const std::string a = RandomBytes(bytes, rng);
-    const std::string n = RandomBytes(1 + rng() % 260, rng);
-    const std::string e = RandomBytes(1 + rng() % 40, rng);
+    const std::string a = make(bytes, rng);
+    const std::string n = make(1 + rng() % 260, rng);
+    const std::string e = make(1 + rng() % 40, rng);
     const Botan::BigInt ba = ToBotan(a), bn = ToBotan(n), be = ToBotan(e);
     EXPECT_EQ(BigIntToBytes(BytesToBigInt(a)), FromBotan(ba));
     EXPECT_EQ(BigIntToDecimal(BytesToBigInt(a)), ba.to_dec_string());
