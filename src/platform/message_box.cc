@@ -8,8 +8,7 @@
 
 namespace quillan::platform {
 
-int MessageBox(Hwnd owner, std::string_view text, std::string_view caption,
-               std::uint32_t flags) {
+int MessageBox(Hwnd owner, std::string_view text, std::string_view caption, std::uint32_t flags) {
   if (owner != kNullHwnd && !IsWindow(owner)) return 0;
   return GetDriver()->ShowMessageBox(
       MessageBoxRequest{owner, std::string(text), std::string(caption), flags});

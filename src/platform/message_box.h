@@ -50,8 +50,7 @@ inline constexpr int kIdContinue = 11;
 
 // Shows the box (text and caption are GBK bytes) and returns the button id pressed.
 // Returns 0 when an owner is given that is not a window.
-int MessageBox(Hwnd owner, std::string_view text, std::string_view caption,
-               std::uint32_t flags);
+int MessageBox(Hwnd owner, std::string_view text, std::string_view caption, std::uint32_t flags);
 
 // The button ids of a box with these flags, in display order (an unknown button set shows
 // OK), and the id of its default button.

@@ -44,8 +44,9 @@ bool TakeLocked(ThreadQueue& queue, Message* message, Hwnd hwnd, std::uint32_t f
     }
   }
   if (queue.quit) {
-    *message = Message{kNullHwnd, kWmQuit, static_cast<WParam>(queue.quit_code), 0,
-                       internal::MessageTimeLocked(), {}};
+    *message = Message{
+        kNullHwnd, kWmQuit, static_cast<WParam>(queue.quit_code), 0, internal::MessageTimeLocked(),
+        {}};
     if (remove) queue.quit = false;
     return true;
   }
@@ -112,8 +113,8 @@ ThreadId GetCurrentThreadId() {
   return internal::CurrentQueueLocked().id;
 }
 
-bool PeekMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min,
-                 std::uint32_t filter_max, std::uint32_t remove) {
+bool PeekMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min, std::uint32_t filter_max,
+                 std::uint32_t remove) {
   PollDriver();
   std::unique_lock lock(State().mutex);
   ThreadQueue& queue = internal::CurrentQueueLocked();
@@ -151,7 +152,7 @@ bool TranslateMessage(const Message& message) {
   std::lock_guard lock(State().mutex);
   ThreadQueue& queue = internal::CurrentQueueLocked();
   unsigned char character = CharacterOf(static_cast<std::uint32_t>(message.wparam),
-                                         queue.keys_down[kVkShift], queue.keys_down[kVkControl]);
+                                        queue.keys_down[kVkShift], queue.keys_down[kVkControl]);
   if (character == 0) return false;
   // Placed first, so that the character comes between the key's down and up messages.
   queue.posted.push_front(Message{message.hwnd, system ? kWmSysChar : kWmChar, character,
@@ -182,9 +183,9 @@ bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam)
     if (it == State().queues.end()) return false;
     queue = it->second;
   }
-  internal::EnqueueLocked(
-      *queue, Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
-      /*input=*/false);
+  internal::EnqueueLocked(*queue,
+                          Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
+                          /*input=*/false);
   return true;
 }
 

@@ -20,8 +20,8 @@ ThreadId GetCurrentThreadId();
 // Looks for a message for `hwnd` (kNullHwnd: any window or thread message) whose number is in
 // [filter_min, filter_max] (both 0: any). The quit message passes every filter. With
 // kPmRemove the message is taken off the queue. Returns false when none is waiting.
-bool PeekMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min,
-                 std::uint32_t filter_max, std::uint32_t remove);
+bool PeekMessage(Message* message, Hwnd hwnd, std::uint32_t filter_min, std::uint32_t filter_max,
+                 std::uint32_t remove);
 
 // Waits for a message and removes it. Returns 0 when it is the quit message (message->wparam
 // holds the exit code), -1 when `hwnd` is not a window, otherwise 1.

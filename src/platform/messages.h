@@ -15,19 +15,19 @@ inline constexpr std::uint32_t kWmSize = 0x0005;
 inline constexpr std::uint32_t kWmActivate = 0x0006;
 inline constexpr std::uint32_t kWmSetFocus = 0x0007;
 inline constexpr std::uint32_t kWmKillFocus = 0x0008;
-inline constexpr std::uint32_t kWmEnable = 0x000A;       // wparam: enabled
-inline constexpr std::uint32_t kWmSetText = 0x000C;      // lparam: const char* (GBK, 0-terminated)
-inline constexpr std::uint32_t kWmGetText = 0x000D;      // wparam: buffer size; lparam: char*
+inline constexpr std::uint32_t kWmEnable = 0x000A;   // wparam: enabled
+inline constexpr std::uint32_t kWmSetText = 0x000C;  // lparam: const char* (GBK, 0-terminated)
+inline constexpr std::uint32_t kWmGetText = 0x000D;  // wparam: buffer size; lparam: char*
 inline constexpr std::uint32_t kWmGetTextLength = 0x000E;
 inline constexpr std::uint32_t kWmPaint = 0x000F;
 inline constexpr std::uint32_t kWmClose = 0x0010;
-inline constexpr std::uint32_t kWmQuit = 0x0012;  // wparam: exit code
+inline constexpr std::uint32_t kWmQuit = 0x0012;        // wparam: exit code
 inline constexpr std::uint32_t kWmShowWindow = 0x0018;  // wparam: shown
 inline constexpr std::uint32_t kWmSetFont = 0x0030;
 inline constexpr std::uint32_t kWmGetFont = 0x0031;
 inline constexpr std::uint32_t kWmWindowPosChanged = 0x0047;
 inline constexpr std::uint32_t kWmNotify = 0x004E;
-inline constexpr std::uint32_t kWmNcCreate = 0x0081;  // lparam: const CreateStruct*; 0 fails
+inline constexpr std::uint32_t kWmNcCreate = 0x0081;   // lparam: const CreateStruct*; 0 fails
 inline constexpr std::uint32_t kWmNcDestroy = 0x0082;  // last message a window receives
 inline constexpr std::uint32_t kWmNcLButtonDown = 0x00A1;
 
@@ -41,7 +41,8 @@ inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
 inline constexpr std::uint32_t kWmSysChar = 0x0106;
 inline constexpr std::uint32_t kWmKeyLast = 0x0109;
 
-inline constexpr std::uint32_t kWmCommand = 0x0111;  // wparam: MakeWParam(id, code); lparam: control
+// wparam: MakeWParam(control id, notification code); lparam: the control.
+inline constexpr std::uint32_t kWmCommand = 0x0111;
 inline constexpr std::uint32_t kWmSysCommand = 0x0112;
 inline constexpr std::uint32_t kWmTimer = 0x0113;
 inline constexpr std::uint32_t kWmCtlColorEdit = 0x0133;

@@ -78,8 +78,8 @@ std::uint32_t StyleOf(Hwnd hwnd, bool* valid) {
 }  // namespace
 
 Hwnd CreateWindowEx(std::uint32_t ex_style, std::string_view class_name,
-                    std::string_view window_name, std::uint32_t style, int x, int y,
-                    int width, int height, Hwnd parent, LongPtr id, LongPtr create_params) {
+                    std::string_view window_name, std::uint32_t style, int x, int y, int width,
+                    int height, Hwnd parent, LongPtr id, LongPtr create_params) {
   internal::LayerState& state = State();
   Hwnd hwnd;
   std::string class_text;
@@ -117,8 +117,8 @@ Hwnd CreateWindowEx(std::uint32_t ex_style, std::string_view class_name,
     state.windows.emplace(hwnd, std::move(window));
   }
   std::string name(window_name.substr(0, window_name.find('\0')));
-  CreateStruct create{create_params, id,          parent, height,           width, y, x,
-                      style,         name.c_str(), class_text.c_str(), ex_style};
+  CreateStruct create{create_params,      id,      parent, height, width, y, x, style, name.c_str(),
+                      class_text.c_str(), ex_style};
   LParam create_param = reinterpret_cast<LParam>(&create);
   if (SendMessage(hwnd, kWmNcCreate, 0, create_param) == 0 ||
       SendMessage(hwnd, kWmCreate, 0, create_param) == -1) {
@@ -239,8 +239,7 @@ LongPtr GetWindowLongPtr(Hwnd hwnd, int index) {
     case kGwlpWndProc:
       return reinterpret_cast<LongPtr>(window->proc);
     case kGwlpHwndParent:
-      return static_cast<LongPtr>((window->style & kWsChild) != 0 ? window->parent
-                                                                  : window->owner);
+      return static_cast<LongPtr>((window->style & kWsChild) != 0 ? window->parent : window->owner);
     case kGwlpId:
       return window->id;
     case kGwlStyle:
@@ -350,8 +349,8 @@ std::string GetWindowText(Hwnd hwnd) {
   LResult length = SendMessage(hwnd, kWmGetTextLength, 0, 0);
   if (length <= 0) return std::string();
   std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-  LResult copied = SendMessage(hwnd, kWmGetText, buffer.size(),
-                               reinterpret_cast<LParam>(buffer.data()));
+  LResult copied =
+      SendMessage(hwnd, kWmGetText, buffer.size(), reinterpret_cast<LParam>(buffer.data()));
   buffer.resize(static_cast<std::size_t>(std::clamp<LResult>(copied, 0, length)));
   return buffer;
 }
@@ -466,8 +465,8 @@ bool GetWindowRect(Hwnd hwnd, Rect* rect) {
   WindowRecord* window = internal::FindWindowLocked(hwnd);
   if (window == nullptr) return false;
   Point origin = ScreenOriginLocked(*window);
-  *rect = Rect{origin.x, origin.y, origin.x + window->rect.Width(),
-               origin.y + window->rect.Height()};
+  *rect =
+      Rect{origin.x, origin.y, origin.x + window->rect.Width(), origin.y + window->rect.Height()};
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace quillan::platform {
 // What WM_NCCREATE and WM_CREATE receive in lparam (Win32 CREATESTRUCT).
 struct CreateStruct {
   LongPtr create_params = 0;
-  LongPtr id = 0;  // control id of a child window
+  LongPtr id = 0;           // control id of a child window
   Hwnd parent = kNullHwnd;  // parent of a child window, owner of a top-level one
   int height = 0;
   int width = 0;
@@ -34,8 +34,8 @@ struct CreateStruct {
 // the class is unknown, the parent is invalid, or either message refuses the creation
 // (the window is then destroyed again).
 Hwnd CreateWindowEx(std::uint32_t ex_style, std::string_view class_name,
-                    std::string_view window_name, std::uint32_t style, int x, int y,
-                    int width, int height, Hwnd parent, LongPtr id, LongPtr create_params = 0);
+                    std::string_view window_name, std::uint32_t style, int x, int y, int width,
+                    int height, Hwnd parent, LongPtr id, LongPtr create_params = 0);
 
 // Destroys a window, its owned windows and its children. The owned windows go first; then
 // WM_DESTROY goes to the window and then down to its children (each still existing while it

@@ -64,8 +64,7 @@ TEST_F(MessageQueueTest, PostedMessagesThenInputThenQuit) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(message.message, kWmQuit);
   EXPECT_EQ(message.wparam, 7u);
-  EXPECT_EQ(order, (std::vector<std::uint32_t>{kWmUser + 1, kWmUser + 2, kWmUser + 3,
-                                               kWmKeyDown}));
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{kWmUser + 1, kWmUser + 2, kWmUser + 3, kWmKeyDown}));
   EXPECT_FALSE(PeekMessage(&message, kNullHwnd, 0, 0, kPmRemove)) << "quit is taken once";
 }
 
@@ -207,8 +206,7 @@ TEST_F(SendTest, SendFromAnotherThreadRunsOnTheOwnerWhileItWaitsInGetMessage) {
 // Forwards kWmUser + 1 to the window in its lparam and adds 10 to the answer.
 LResult ForwardingProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
   if (message == kWmUser + 1) {
-    return SendMessage(HwndFromParam(static_cast<std::uintptr_t>(lparam)), kWmUser, wparam, 0) +
-           10;
+    return SendMessage(HwndFromParam(static_cast<std::uintptr_t>(lparam)), kWmUser, wparam, 0) + 10;
   }
   return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -225,8 +223,7 @@ TEST_F(SendTest, ThreadsSendingToEachOtherDoNotDeadlock) {
   ThreadId worker_thread = 0;
   std::vector<LoggedMessage> worker_thread_messages;
   std::thread worker([&] {
-    worker_window =
-        CreateWindowEx(0, "QuillanTestForwarding", "", 0, 0, 0, 10, 10, kNullHwnd, 0);
+    worker_window = CreateWindowEx(0, "QuillanTestForwarding", "", 0, 0, 0, 10, 10, kNullHwnd, 0);
     worker_thread = GetCurrentThreadId();
     ready.Set();
     Message message;
@@ -245,8 +242,7 @@ TEST_F(SendTest, ThreadsSendingToEachOtherDoNotDeadlock) {
   EXPECT_TRUE(PostThreadMessage(worker_thread, kWmApp + 1, 77, 0));
   EXPECT_TRUE(PostThreadMessage(worker_thread, kWmQuit, 0, 0));
   worker.join();
-  EXPECT_EQ(worker_thread_messages,
-            (std::vector<LoggedMessage>{{kNullHwnd, kWmApp + 1, 77}}))
+  EXPECT_EQ(worker_thread_messages, (std::vector<LoggedMessage>{{kNullHwnd, kWmApp + 1, 77}}))
       << "a thread message arrives without a window";
   EXPECT_FALSE(PostThreadMessage(worker_thread, kWmApp + 1, 0, 0)) << "the thread has ended";
   DestroyWindow(main_window);

@@ -42,8 +42,7 @@ TEST_F(WindowTest, ClassRegistration) {
       << "names ignore ASCII case";
   EXPECT_EQ(RegisterClass(WindowClass{"", LoggingProc}), 0);
   EXPECT_EQ(RegisterClass(WindowClass{"QuillanTestNoProc", nullptr}), 0);
-  EXPECT_EQ(CreateWindowEx(0, "QuillanTestUnknown", "", 0, 0, 0, 1, 1, kNullHwnd, 0),
-            kNullHwnd);
+  EXPECT_EQ(CreateWindowEx(0, "QuillanTestUnknown", "", 0, 0, 0, 1, 1, kNullHwnd, 0), kNullHwnd);
 
   Hwnd hwnd = CreateWindowEx(0, "QUILLANTESTOTHER", "", 0, 0, 0, 1, 1, kNullHwnd, 0);
   ASSERT_NE(hwnd, kNullHwnd);
@@ -82,8 +81,8 @@ TEST_F(WindowTest, CreationMessagesAndRefusal) {
   RegisterClass(WindowClass{"QuillanTestRefusing", RefusingProc});
   for (LongPtr refuse_early : {0, 1}) {
     Log().Clear();
-    Hwnd refused = CreateWindowEx(0, "QuillanTestRefusing", "", 0, 0, 0, 1, 1, kNullHwnd, 0,
-                                  refuse_early);
+    Hwnd refused =
+        CreateWindowEx(0, "QuillanTestRefusing", "", 0, 0, 0, 1, 1, kNullHwnd, 0, refuse_early);
     EXPECT_EQ(refused, kNullHwnd);
     std::vector<LoggedMessage> log = Log().Entries();
     ASSERT_FALSE(log.empty());
@@ -99,8 +98,7 @@ TEST_F(WindowTest, CreationMessagesAndRefusal) {
 }
 
 TEST_F(WindowTest, CreationNeedsAValidParentForAChild) {
-  EXPECT_EQ(CreateWindowEx(0, kLoggingClass, "", kWsChild, 0, 0, 1, 1, kNullHwnd, 0),
-            kNullHwnd);
+  EXPECT_EQ(CreateWindowEx(0, kLoggingClass, "", kWsChild, 0, 0, 1, 1, kNullHwnd, 0), kNullHwnd);
   Hwnd gone = MakeWindow();
   DestroyWindow(gone);
   EXPECT_EQ(CreateWindowEx(0, kLoggingClass, "", kWsChild, 0, 0, 1, 1, gone, 0), kNullHwnd);
@@ -245,8 +243,8 @@ TEST_F(WindowTest, RelationsAndSiblingOrder) {
 
 TEST_F(WindowTest, WindowValues) {
   Hwnd top = MakeWindow();
-  Hwnd child = CreateWindowEx(kWsExClientEdge, kLoggingClass, "", kWsChild | kWsTabStop, 0, 0,
-                              1, 1, top, 120);
+  Hwnd child = CreateWindowEx(kWsExClientEdge, kLoggingClass, "", kWsChild | kWsTabStop, 0, 0, 1, 1,
+                              top, 120);
   EXPECT_EQ(GetWindowLongPtr(child, kGwlpId), 120);
   EXPECT_EQ(GetWindowLongPtr(child, kGwlStyle), static_cast<LongPtr>(kWsChild | kWsTabStop));
   EXPECT_EQ(GetWindowLongPtr(child, kGwlExStyle), static_cast<LongPtr>(kWsExClientEdge));
@@ -268,8 +266,8 @@ TEST_F(WindowTest, GeometryIsRelativeToTheParentsClientArea) {
   MoveWindow(child, 10, 20, 100, 50);  // same size as made
   MoveWindow(child, 10, 20, 30, 40);
   MoveWindow(child, 10, 20, 30, 40);
-  EXPECT_EQ(Log().Entries(), (std::vector<LoggedMessage>{{child, kWmMove, 0},
-                                                         {child, kWmSize, 0}}));
+  EXPECT_EQ(Log().Entries(),
+            (std::vector<LoggedMessage>{{child, kWmMove, 0}, {child, kWmSize, 0}}));
   Hwnd grandchild = MakeWindow(child);
   MoveWindow(grandchild, 1, 2, 5, 6);
 

@@ -89,9 +89,7 @@ std::optional<ShownMessageBox> Automation::LastMessageBox() const {
 
 void Automation::ClearMessageBoxes() { driver_->ClearShownMessageBoxes(); }
 
-void Automation::SetClipboardText(std::string text) {
-  driver_->SetClipboardText(std::move(text));
-}
+void Automation::SetClipboardText(std::string text) { driver_->SetClipboardText(std::move(text)); }
 
 std::optional<std::string> Automation::ClipboardText() const { return driver_->ClipboardText(); }
 
