@@ -58,14 +58,18 @@ class CoreCommandsTest : public testing::RuntimeTest {
   std::string TextOf(ArgRecord r) {
     EXPECT_EQ(r.tag, kTagText);
     std::string s(TextView(r.AsText()));
-    if (r.AsPointer() != nullptr) EXPECT_FALSE(s.empty()) << "an empty text must be null";
+    if (r.AsPointer() != nullptr) {
+      EXPECT_FALSE(s.empty()) << "an empty text must be null";
+    }
     Free(r.AsPointer());
     return s;
   }
   std::string BytesOf(ArgRecord r) {
     EXPECT_EQ(r.tag, kTagBytes);
     std::span<const std::uint8_t> b = BytesView(r.AsPointer());
-    if (r.AsPointer() != nullptr) EXPECT_FALSE(b.empty()) << "an empty byte set must be null";
+    if (r.AsPointer() != nullptr) {
+      EXPECT_FALSE(b.empty()) << "an empty byte set must be null";
+    }
     std::string s(reinterpret_cast<const char*>(b.data()), b.size());
     Free(r.AsPointer());
     return s;
