@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "runtime/core_commands.h"
+#include "runtime/core_library.h"
 #include "runtime/external_commands.h"
 #include "runtime/heap.h"
 #include "runtime/service_table.h"
@@ -161,6 +163,29 @@ TEST_F(LibraryTest, MakeArrayWritableCopiesOnlyConstants) {
   EXPECT_EQ(array, heap_array);
   Services().free(array);
   EXPECT_EQ(LiveBlocks(), 0);
+}
+
+TEST_F(LibraryTest, RuntimeLibrariesDescribeThemselvesAndAnswerNotifications) {
+  DataTypeEntry types[kCoreDataTypeCount];
+  LibraryRecord core = CoreLibraryRecord(types);
+  EXPECT_EQ(core.format, kLibraryFormat);
+  EXPECT_EQ(core.data_type_count, kCoreDataTypeCount);
+  EXPECT_EQ(core.data_types, types);
+  EXPECT_EQ(core.command_count, kCoreCommandCount);
+  EXPECT_EQ(core.commands, kCoreCommands);
+  EXPECT_EQ(core.state_flags, 0xC0000001u);
+  EXPECT_EQ(CoreLibraryRecord(nullptr).data_type_count, 0);
+  EXPECT_EQ(core.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0), 0);
+  EXPECT_EQ(core.notify(kNotifyShutdown, 0, 0), 0);
+  EXPECT_EQ(core.notify(3, 0, 0), kNotifyUnknown);
+
+  const LibraryRecord& special = SpecialFunctionsLibraryRecord();
+  EXPECT_EQ(special.data_type_count, 0);
+  EXPECT_EQ(special.command_count, 0);
+  EXPECT_EQ(special.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0), 0);
+  EXPECT_EQ(state_.special_functions_callback, &RuntimeCallbackEntry);
+  EXPECT_EQ(special.notify(kNotifyShutdown, 0, 0), 0);
+  EXPECT_EQ(special.notify(2, 0, 0), kNotifyUnknown);
 }
 
 class FindFileTest : public testing::RuntimeTest {
