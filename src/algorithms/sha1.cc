@@ -2,7 +2,12 @@
 
 #include <bit>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "cryptolib/byte_order.h"
+#include "cryptolib/cpu_features.h"
 #include "cryptolib/secure_wipe.h"
 #include "cryptolib/unroll.h"
 
@@ -47,11 +52,14 @@ void Sha1::Init() {
   initialized_ = true;
 }
 
-[[gnu::flatten]] void Sha1::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+namespace sha1_internal {
+
+[[gnu::flatten]] void CompressPortable(std::uint32_t (&state)[5], const std::uint8_t* blocks,
+                                       std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint32_t w[16];
   for (; count > 0; --count, blocks += 64) {
-    std::uint32_t v[5] = {state_[0], state_[1], state_[2], state_[3], state_[4]};
+    std::uint32_t v[5] = {state[0], state[1], state[2], state[3], state[4]};
     // Step i works on (a, b, c, d, e) = v[-i], ..., v[4 - i] (mod 5): the new a goes where
     // e was and b is rotated where it stands, so no variable moves.
     Unroll<80>([&](auto step) {
@@ -78,9 +86,88 @@ void Sha1::Init() {
       e += std::rotl(a, 5) + f + kK[i / 20] + w[i % 16];
       b = std::rotl(b, 30);
     });
-    for (int i = 0; i < 5; ++i) state_[i] += v[i];
+    for (int i = 0; i < 5; ++i) state[i] += v[i];
   }
   SecureFillObject(w, 0);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The code of this section, the round lambda included, may use the SHA extensions; it runs
+// only where ShaExtensionsUsable() said yes.
+#pragma GCC push_options
+#pragma GCC target("sha,ssse3,sse4.1")
+
+// Four rounds per sha1rnds4, the message schedule on sha1msg1, sha1msg2 and XOR, and the
+// rotated e of each next group of four from sha1nexte. Group g (of 20) uses message vector
+// msg[g % 4] and works out the vectors for the groups after it.
+[[gnu::flatten]] void CompressWithShaExtensions(std::uint32_t (&state)[5],
+                                                const std::uint8_t* blocks, std::size_t count) {
+  // Reverses the 16 bytes: big-endian words, word 0 in the highest lane.
+  const __m128i byte_order = _mm_set_epi64x(0x0001020304050607, 0x08090a0b0c0d0e0f);
+  __m128i abcd =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1b);
+  __m128i e_start = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0);
+  for (; count > 0; --count, blocks += 64) {
+    const __m128i abcd_before = abcd;
+    const __m128i e_before = e_start;
+    __m128i msg[4];
+    __m128i e[2] = {e_start, e_start};
+    Unroll<20>([&](auto group) {
+      constexpr std::size_t g = group;
+      __m128i& m = msg[g % 4];
+      if constexpr (g < 4) {
+        m = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * g)), byte_order);
+      }
+      __m128i& e_in = e[g % 2];
+      if constexpr (g == 0) {
+        e_in = _mm_add_epi32(e_in, m);
+      } else {
+        e_in = _mm_sha1nexte_epu32(e_in, m);
+      }
+      e[(g + 1) % 2] = abcd;
+      // The vectors of groups g + 1, g + 2 and g + 3 take their next step, as far as there
+      // are such groups.
+      if constexpr (g >= 3 && g <= 18) {
+        msg[(g + 1) % 4] = _mm_sha1msg2_epu32(msg[(g + 1) % 4], m);
+      }
+      abcd = _mm_sha1rnds4_epu32(abcd, e_in, g / 5);
+      if constexpr (g >= 1 && g <= 16) {
+        msg[(g + 3) % 4] = _mm_sha1msg1_epu32(msg[(g + 3) % 4], m);
+      }
+      if constexpr (g >= 2 && g <= 17) msg[(g + 2) % 4] = _mm_xor_si128(msg[(g + 2) % 4], m);
+    });
+    e_start = _mm_sha1nexte_epu32(e[0], e_before);
+    abcd = _mm_add_epi32(abcd, abcd_before);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1b));
+  state[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e_start, 3));
+}
+
+#pragma GCC pop_options
+
+bool ShaExtensionsUsable() { return CpuHasShaExtensions(); }
+
+#else
+
+void CompressWithShaExtensions(std::uint32_t (&state)[5], const std::uint8_t* blocks,
+                               std::size_t count) {
+  CompressPortable(state, blocks, count);
+}
+
+bool ShaExtensionsUsable() { return false; }
+
+#endif
+
+}  // namespace sha1_internal
+
+void Sha1::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+  if (sha1_internal::ShaExtensionsUsable()) {
+    sha1_internal::CompressWithShaExtensions(state_, blocks, count);
+  } else {
+    sha1_internal::CompressPortable(state_, blocks, count);
+  }
 }
 
 void Sha1::Final(std::uint8_t* digest) {

@@ -2,7 +2,12 @@
 
 #include <bit>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "cryptolib/byte_order.h"
+#include "cryptolib/cpu_features.h"
 #include "cryptolib/secure_wipe.h"
 #include "cryptolib/unroll.h"
 
@@ -55,12 +60,15 @@ void Sha256::Init() {
   initialized_ = true;
 }
 
-[[gnu::flatten]] void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+namespace sha256_internal {
+
+[[gnu::flatten]] void CompressPortable(std::uint32_t (&state)[8], const std::uint8_t* blocks,
+                                       std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint32_t w[16];
   for (; count > 0; --count, blocks += 64) {
     std::uint32_t v[8];
-    for (int i = 0; i < 8; ++i) v[i] = state_[i];
+    for (int i = 0; i < 8; ++i) v[i] = state[i];
     // Step i works on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8): the new e goes where d was
     // and the new a where h was, so no variable moves. The 64 steps run as four rounds of
     // 16 unrolled steps, which keeps the code within the processor's decoded-code cache.
@@ -92,9 +100,90 @@ void Sha256::Init() {
         h = t1 + t2;
       });
     }
-    for (int i = 0; i < 8; ++i) state_[i] += v[i];
+    for (int i = 0; i < 8; ++i) state[i] += v[i];
   }
   SecureFillObject(w, 0);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The code of this section, the round lambda included, may use the SHA extensions; it runs
+// only where ShaExtensionsUsable() said yes.
+#pragma GCC push_options
+#pragma GCC target("sha,ssse3,sse4.1")
+
+// The state lives as the lane pairs (a, b, e, f) and (c, d, g, h); each sha256rnds2 does two
+// steps. Group g (of 16) does steps 4g..4g+3 with message vector msg[g % 4] and works out
+// the vectors for the groups after it on sha256msg1 and sha256msg2.
+[[gnu::flatten]] void CompressWithShaExtensions(std::uint32_t (&state)[8],
+                                                const std::uint8_t* blocks, std::size_t count) {
+  // Byte-swaps each 32-bit word: big-endian words, word 0 in the lowest lane.
+  const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0b, 0x0405060700010203);
+  const __m128i dcba =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xb1);
+  const __m128i hgfe =
+      _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1b);
+  __m128i abef = _mm_alignr_epi8(dcba, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, dcba, 0xf0);
+  for (; count > 0; --count, blocks += 64) {
+    const __m128i abef_before = abef;
+    const __m128i cdgh_before = cdgh;
+    __m128i msg[4];
+    Unroll<16>([&](auto group) {
+      constexpr std::size_t g = group;
+      __m128i& m = msg[g % 4];
+      if constexpr (g < 4) {
+        m = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * g)), byte_order);
+      }
+      __m128i words =
+          _mm_add_epi32(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 4 * g)));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+      // The vectors of groups g + 1 and g + 3 take their next step, as far as there are
+      // such groups.
+      if constexpr (g >= 3 && g <= 14) {
+        __m128i& next = msg[(g + 1) % 4];
+        next = _mm_add_epi32(next, _mm_alignr_epi8(m, msg[(g + 3) % 4], 4));
+        next = _mm_sha256msg2_epu32(next, m);
+      }
+      words = _mm_shuffle_epi32(words, 0x0e);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+      if constexpr (g >= 1 && g <= 12) {
+        msg[(g + 3) % 4] = _mm_sha256msg1_epu32(msg[(g + 3) % 4], m);
+      }
+    });
+    abef = _mm_add_epi32(abef, abef_before);
+    cdgh = _mm_add_epi32(cdgh, cdgh_before);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1b);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xb1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xf0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+#pragma GCC pop_options
+
+bool ShaExtensionsUsable() { return CpuHasShaExtensions(); }
+
+#else
+
+void CompressWithShaExtensions(std::uint32_t (&state)[8], const std::uint8_t* blocks,
+                               std::size_t count) {
+  CompressPortable(state, blocks, count);
+}
+
+bool ShaExtensionsUsable() { return false; }
+
+#endif
+
+}  // namespace sha256_internal
+
+void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+  if (sha256_internal::ShaExtensionsUsable()) {
+    sha256_internal::CompressWithShaExtensions(state_, blocks, count);
+  } else {
+    sha256_internal::CompressPortable(state_, blocks, count);
+  }
 }
 
 void Sha256::Final(std::uint8_t* digest) {

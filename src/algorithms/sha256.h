@@ -1,4 +1,5 @@
-// SHA-256 (FIPS 180-2): a 256-bit digest of 64-byte blocks, words big-endian.
+// SHA-256 (FIPS 180-2): a 256-bit digest of 64-byte blocks, words big-endian. On processors
+// with the x86 SHA extensions the compression runs on them.
 #ifndef QUILLAN_ALGORITHMS_SHA256_H_
 #define QUILLAN_ALGORITHMS_SHA256_H_
 
@@ -30,6 +31,18 @@ class Sha256 final : public BlockHash<64> {
  private:
   std::uint32_t state_[8] = {};
 };
+
+// The compression function in its two forms, exposed so that tests can hold them against
+// each other: plain C++, and on the x86 SHA extensions (call it only when
+// ShaExtensionsUsable(); elsewhere it is the plain form).
+namespace sha256_internal {
+
+void CompressPortable(std::uint32_t (&state)[8], const std::uint8_t* blocks, std::size_t count);
+void CompressWithShaExtensions(std::uint32_t (&state)[8], const std::uint8_t* blocks,
+                               std::size_t count);
+bool ShaExtensionsUsable();
+
+}  // namespace sha256_internal
 
 }  // namespace quillan
 

@@ -3,12 +3,17 @@
 #ifndef QUILLAN_TESTS_SUPPORT_DIGEST_CHECKS_H_
 #define QUILLAN_TESTS_SUPPORT_DIGEST_CHECKS_H_
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "cryptolib/block_hash.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/hash.h"
 #include "support/vector_file.h"
 
@@ -46,6 +51,68 @@ Bytes CryptoppDigest(const Bytes& message) {
   Bytes digest(hash.DigestSize());
   hash.CalculateDigest(digest.data(), message.data(), message.size());
   return digest;
+}
+
+// A bare compression function of a 64-byte-block digest with kWords 32-bit state words.
+template <std::size_t kWords>
+using CompressFunction = void (*)(std::uint32_t (&)[kWords], const std::uint8_t*, std::size_t);
+
+// A big-endian 64-byte-block digest (the SHA-1 and SHA-256 construction) made from one form
+// of an algorithm's compression function, so that each form runs through the generic checks.
+template <std::size_t kWords>
+class CompressionFormHash final : public BlockHash<64> {
+ public:
+  CompressionFormHash(CompressFunction<kWords> compress, const std::uint32_t (&initial)[kWords])
+      : compress_(compress) {
+    for (std::size_t i = 0; i < kWords; ++i) initial_[i] = initial[i];
+  }
+
+  std::int32_t Id() const override { return -1; }
+  std::string_view Algorithm() const override { return ""; }
+  std::int32_t HashSize() const override { return static_cast<std::int32_t>(kWords * 32); }
+
+  void Init() override {
+    Wipe();
+    for (std::size_t i = 0; i < kWords; ++i) state_[i] = initial_[i];
+    initialized_ = true;
+  }
+  void Final(std::uint8_t* digest) override {
+    PadLastBlock(0x80, 56);
+    StoreBe64(buffer() + 56, bit_count_low());
+    CompressLastBlock();
+    for (std::size_t i = 0; i < kWords; ++i) StoreBe32(digest + 4 * i, state_[i]);
+    Wipe();
+  }
+
+ protected:
+  void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override {
+    compress_(state_, blocks, count);
+  }
+
+ private:
+  CompressFunction<kWords> compress_;
+  std::uint32_t initial_[kWords];
+  std::uint32_t state_[kWords] = {};
+};
+
+// Two forms of a compression function give the same state from random states on random
+// runs of 1 to 8 blocks.
+template <std::size_t kWords>
+void ExpectSameCompression(CompressFunction<kWords> first, CompressFunction<kWords> second,
+                           std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 200; ++round) {
+    std::uint32_t a[kWords];
+    std::uint32_t b[kWords];
+    for (std::size_t i = 0; i < kWords; ++i) a[i] = b[i] = static_cast<std::uint32_t>(rng());
+    Bytes blocks(64 * (1 + rng() % 8));
+    for (auto& byte : blocks) byte = static_cast<std::uint8_t>(rng());
+    first(a, blocks.data(), blocks.size() / 64);
+    second(b, blocks.data(), blocks.size() / 64);
+    EXPECT_EQ(BytesToHex(reinterpret_cast<const std::uint8_t*>(a), sizeof(a)),
+              BytesToHex(reinterpret_cast<const std::uint8_t*>(b), sizeof(b)))
+        << "round " << round;
+  }
 }
 
 }  // namespace quillan::testing

@@ -1,0 +1,31 @@
+// What the processor offers beyond the base instruction set, for the algorithms that have a
+// faster path on it. Each answer is found once and kept.
+#ifndef QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
+#define QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace quillan {
+
+// The x86 SHA extensions (SHA-1 and SHA-256 rounds and message schedule) together with the
+// SSSE3 and SSE4.1 shuffles and blends that code around them needs.
+inline bool CpuHasShaExtensions() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = [] {
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    const bool shuffles = (ecx & bit_SSSE3) != 0 && (ecx & bit_SSE4_1) != 0;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    return shuffles && (ebx & bit_SHA) != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
+}  // namespace quillan
+
+#endif  // QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
