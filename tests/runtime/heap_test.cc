@@ -85,7 +85,17 @@ TEST_F(HeapTest, FailedReallocationKeepsTheBlockAndReports) {
 TEST_F(HeapTest, NegativeByteCountThroughTheServiceFails) {
   EXPECT_EQ(ExitCodeOf([] { Services().allocate(-1); }), -1);
   EXPECT_EQ(boxes_.back().text,
-            Gbk("运行时出错!\r\n\r\n错误信息：分配 4294967295 字节内存失败!\r\n"));
+            Gbk("运行时出错!\r\n\r\n错误信息：分配 -1 字节内存失败!\r\n"));
+}
+
+TEST(HeapDeathTest, AllocationFailureEndsTheRealProcessWithMinusOne) {
+  EXPECT_EXIT(
+      {
+        RuntimeState state;
+        state.heap.set_max_block(10);
+        Allocate(11);
+      },
+      ::testing::ExitedWithCode(255), "");
 }
 
 TEST_F(HeapTest, CallbackAllocateReportsOrReturnsNullAsAsked) {
