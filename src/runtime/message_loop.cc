@@ -1,6 +1,7 @@
 // The message loop with its idle callbacks, and the end of the loop when the last loaded
 // window is gone.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/message_queue.h"
 #include "platform/messages.h"
@@ -33,9 +34,12 @@ void RunIdleCallbacks(RuntimeState& state) {
 // The framework's own idle processing: nothing of it needs more time.
 bool FrameworkIdle(int /*idle_count*/) { return false; }
 
+// The system's caret-blink timer tick.
+constexpr std::uint32_t kWmSysTimer = 0x0118;
+
 // Paint and timer-tick messages do not restart the idle processing.
 bool IsNonIdleMessage(const platform::Message& message) {
-  return message.message != platform::kWmPaint && message.message != 0x0118;
+  return message.message != platform::kWmPaint && message.message != kWmSysTimer;
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ void NotifyLibrariesOfShutdown(RuntimeState& state) {
 
 void Shutdown(std::int32_t code) {
   RuntimeState& state = RuntimeState::Current();
-  ++state.event_suspension;
   if (state.main_thread_set && std::this_thread::get_id() != state.main_thread) {
-    // Shutdown belongs to the main thread: hand the request over and wait for it there.
+    // Shutdown belongs to the main thread: hand the request over and wait for it there. The
+    // main thread suspends events itself, so this thread touches none of its state first.
     if (platform::IsWindow(state.runtime_window)) {
       platform::SendMessage(state.runtime_window, kExitRequestMessage,
                             static_cast<platform::WParam>(code), 0);
@@ -45,6 +45,7 @@ void Shutdown(std::int32_t code) {
     if (!state.shutting_down) state.process_exit(code);
     return;
   }
+  ++state.event_suspension;
   if (state.shutting_down) {
     ++state.shutdown_requests;
     return;
