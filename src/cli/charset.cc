@@ -56,7 +56,12 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
   Converter converter(kGbk, kUtf8);
   std::string out;
   out.reserve(utf8.size());
+  const std::string_view original = utf8;
   if (!converter.Convert(utf8, out)) return std::nullopt;
+  // A character that the code page maps onto another one's bytes would come back changed:
+  // refuse it rather than mangle it.
+  const GbkDecoding back = GbkToUtf8(out);
+  if (!back.valid || back.utf8 != original) return std::nullopt;
   return out;
 }
 
