@@ -30,9 +30,10 @@ struct DataType {
   std::size_t size;
 };
 constexpr DataType kDataTypes[] = {
-    {kTagByte, 1},   {kTagShort, 2}, {kTagInt, 4},      {kTagLong, 8},
-    {kTagFloat, 4},  {kTagDouble, 8}, {kTagBool, 4},    {kTagDateTime, 8},
-    {kTagSubroutine, sizeof(void*)}, {kTagText, 0},
+    {kTagByte, 1}, {kTagShort, 2},    {kTagInt, 4},
+    {kTagLong, 8}, {kTagFloat, 4},    {kTagDouble, 8},
+    {kTagBool, 4}, {kTagDateTime, 8}, {kTagSubroutine, sizeof(void*)},
+    {kTagText, 0},
 };
 
 }  // namespace
@@ -84,7 +85,8 @@ void BytesLength(ArgRecord* result, std::int32_t count, ArgRecord* args) {
 void MidBytes(ArgRecord* result, std::int32_t count, ArgRecord* args) {
   std::span<const std::uint8_t> bytes = BytesArg(count, args, 0);
   auto n = static_cast<std::int64_t>(bytes.size());
-  std::int64_t p = std::clamp<std::int64_t>(std::int64_t{count > 1 ? args[1].AsInt() : 0} - 1, 0, n);
+  std::int64_t p =
+      std::clamp<std::int64_t>(std::int64_t{count > 1 ? args[1].AsInt() : 0} - 1, 0, n);
   std::int64_t length = std::max<std::int64_t>(count > 2 ? args[2].AsInt() : 0, 0);
   std::int64_t end = std::min(p + length, n);
   SetBytes(result, bytes.subspan(static_cast<std::size_t>(p), static_cast<std::size_t>(end - p)));
@@ -96,12 +98,14 @@ void GetBytesData(ArgRecord* result, std::int32_t count, ArgRecord* args) {
   if (type < 1 || type > 10) RuntimeError(kMsgBadDataType, 0);
   const DataType& data_type = kDataTypes[type - 1];
 
-  auto* variable = Given(count, args, 2) ? static_cast<std::int32_t*>(args[2].AsPointer()) : nullptr;
+  auto* variable =
+      Given(count, args, 2) ? static_cast<std::int32_t*>(args[2].AsPointer()) : nullptr;
   std::int64_t position = variable != nullptr ? *variable : 1;
   auto n = static_cast<std::int64_t>(bytes.size());
   bool inside = position >= 1 && position <= n;
   std::size_t offset = inside ? static_cast<std::size_t>(position - 1) : 0;
-  std::span<const std::uint8_t> rest = inside ? bytes.subspan(offset) : std::span<const std::uint8_t>();
+  std::span<const std::uint8_t> rest =
+      inside ? bytes.subspan(offset) : std::span<const std::uint8_t>();
 
   std::int64_t consumed;
   result->tag = data_type.tag;

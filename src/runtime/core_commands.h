@@ -23,20 +23,20 @@ void ToBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);           
 void BitXor(ArgRecord* result, std::int32_t count, ArgRecord* args);            // 7 ints
 void Abs(ArgRecord* result, std::int32_t count, ArgRecord* args);               // 8 double
 void TextLength(ArgRecord* result, std::int32_t count, ArgRecord* args);        // 9 text
-void MidText(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 10 text, start, len
-void CharCode(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 11 text [pos]
-void ToByte(ArgRecord* result, std::int32_t count, ArgRecord* args);    // 12 basic value
-void ToText(ArgRecord* result, std::int32_t count, ArgRecord* args);    // 13 any
-void LeftText(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 14 text, len
+void MidText(ArgRecord* result, std::int32_t count, ArgRecord* args);      // 10 text, start, len
+void CharCode(ArgRecord* result, std::int32_t count, ArgRecord* args);     // 11 text [pos]
+void ToByte(ArgRecord* result, std::int32_t count, ArgRecord* args);       // 12 basic value
+void ToText(ArgRecord* result, std::int32_t count, ArgRecord* args);       // 13 any
+void LeftText(ArgRecord* result, std::int32_t count, ArgRecord* args);     // 14 text, len
 void BytesLength(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 15 bytes
 void Remainder(ArgRecord* result, std::int32_t count, ArgRecord* args);    // 16 doubles
-void MidBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 17 bytes, start, len
+void MidBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);     // 17 bytes, start, len
 // 18 bytes, type code 1..10, [position]: a given position is a by-reference argument whose
 // record holds the address of the caller's 32-bit integer variable; it is advanced past
 // the value read, or set to -1 when that lies beyond the end.
 void GetBytesData(ArgRecord* result, std::int32_t count, ArgRecord* args);
 void BlankBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 19 length
-void FindBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 20 bytes, pat [st]
+void FindBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);   // 20 bytes, pat [st]
 // 21 text [separator] [max count] -> array of texts (tag kTagText | kTagArrayFlag); free
 // it with FreeArray(p, kTagText).
 void SplitText(ArgRecord* result, std::int32_t count, ArgRecord* args);

@@ -7,10 +7,12 @@
 namespace quillan::runtime {
 
 const CommandEntry kCoreCommands[kCoreCommandCount] = {
-    TrimSpaces,  GetItemData, ClearClipboard, SetClipboardText, InfoBox,   GetClipboardText,
-    ToBytes,     BitXor,      Abs,            TextLength,       MidText,   CharCode,
-    ToByte,      ToText,      LeftText,       BytesLength,      Remainder, MidBytes,
-    GetBytesData, BlankBytes, FindBytes,      SplitText,        ToNumber,  CharOf,
+    TrimSpaces, GetItemData,      ClearClipboard, SetClipboardText,
+    InfoBox,    GetClipboardText, ToBytes,        BitXor,
+    Abs,        TextLength,       MidText,        CharCode,
+    ToByte,     ToText,           LeftText,       BytesLength,
+    Remainder,  MidBytes,         GetBytesData,   BlankBytes,
+    FindBytes,  SplitText,        ToNumber,       CharOf,
 };
 
 LibraryRecord CoreLibraryRecord(const DataTypeEntry* data_types) {

@@ -11,7 +11,7 @@ namespace quillan::runtime {
 inline constexpr std::int32_t kRuntimeErrorExitCode = -1;
 
 // Messages raised with error code 0 (GBK).
-extern const char kMsgAllocationFailed[];     // format with the byte count
+extern const char kMsgAllocationFailed[];  // format with the byte count
 extern const char kMsgFormResourceBad[];
 extern const char kMsgStartWindowFailed[];
 extern const char kMsgWindowNotLoaded[];

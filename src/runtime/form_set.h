@@ -28,8 +28,8 @@ class FormSet {
   // Component property services (window id, unit id, property index, sub-index or -1).
   virtual std::uint64_t ReadProperty(std::uint32_t window_id, std::uint32_t unit_id,
                                      std::int32_t property, std::int32_t sub) = 0;
-  virtual void WriteProperty(std::uint32_t window_id, std::uint32_t unit_id,
-                             std::int32_t property, std::int32_t sub, std::uint64_t value) = 0;
+  virtual void WriteProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
+                             std::int32_t sub, std::uint64_t value) = 0;
   // Property access on a component object given its data type.
   virtual std::uint64_t ReadObjectProperty(std::uint32_t tag, void* object,
                                            std::int32_t property) = 0;

@@ -65,8 +65,8 @@ namespace {
 [[noreturn]] void ReportAllocationFailure(std::size_t n) {
   // The byte count replaces the "%d" of the message; a 32-bit count reads as the signed
   // number it was passed as.
-  std::string count = n <= UINT32_MAX ? std::to_string(static_cast<std::int32_t>(n))
-                                      : std::to_string(n);
+  std::string count =
+      n <= UINT32_MAX ? std::to_string(static_cast<std::int32_t>(n)) : std::to_string(n);
   std::string message = kMsgAllocationFailed;
   message.replace(message.find("%d"), 2, count);
   RuntimeError(message.c_str(), 0);

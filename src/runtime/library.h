@@ -21,8 +21,7 @@ using RuntimeCallback = std::intptr_t (*)(std::int32_t code, std::intptr_t arg1,
                                           std::intptr_t arg2);
 
 // notify(code, argument 1, argument 2); -1 for a code the library does not handle.
-using NotifyFunction = std::int32_t (*)(std::int32_t code, std::intptr_t arg1,
-                                        std::intptr_t arg2);
+using NotifyFunction = std::int32_t (*)(std::int32_t code, std::intptr_t arg1, std::intptr_t arg2);
 
 // Notify codes sent by the runtime.
 inline constexpr std::int32_t kNotifyStartup = 1;   // arg1: the RuntimeCallback, arg2: 0
@@ -30,9 +29,9 @@ inline constexpr std::int32_t kNotifyShutdown = 6;  // arg1: the per-library wor
 inline constexpr std::int32_t kNotifyUnknown = -1;
 
 // Runtime callback requests.
-inline constexpr std::int32_t kRequestGetFormSet = 1001;       // -> FormSet*
-inline constexpr std::int32_t kRequestGetDataType = 1002;      // arg1 tag -> DataTypeEntry*
-inline constexpr std::int32_t kRequestWindowDestroyed = 2000;  // arg1 window id
+inline constexpr std::int32_t kRequestGetFormSet = 1001;        // -> FormSet*
+inline constexpr std::int32_t kRequestGetDataType = 1002;       // arg1 tag -> DataTypeEntry*
+inline constexpr std::int32_t kRequestWindowDestroyed = 2000;   // arg1 window id
 inline constexpr std::int32_t kRequestProgramDirectory = 2003;  // -> const char*
 inline constexpr std::int32_t kRequestProgramFileName = 2004;   // -> const char*
 inline constexpr std::int32_t kRequestWindowObject = 2007;      // arg1 window id, arg2 unit id
@@ -51,7 +50,7 @@ struct PropertyEntry {
   const char* name = nullptr;
   const char* english_name = nullptr;
   const char* explanation = nullptr;
-  std::uint16_t type = 0;   // property type code (1000 integer, 1005 text, ...)
+  std::uint16_t type = 0;  // property type code (1000 integer, 1005 text, ...)
   std::uint16_t flags = 0;
   const char* pick_list = nullptr;
 };
@@ -94,33 +93,33 @@ inline constexpr std::uint32_t kLibraryFormat = 0x01312D65;  // 20000101
 // The runtime reads the data types (21, 22) and the notify function (30); the crypto
 // library's glue also reads the command count and table (25, 27).
 struct LibraryRecord {
-  std::uint32_t format = kLibraryFormat;          // 0
-  const char* identifier = nullptr;               // 1
-  std::uint32_t version_major = 0;                // 2
-  std::uint32_t version_minor = 0;                // 3
-  std::uint32_t build = 0;                        // 4
-  std::uint32_t first_version[2] = {0, 0};        // 5, 6
-  std::uint32_t second_version[2] = {0, 0};       // 7, 8
-  const char* display_name = nullptr;             // 9
-  std::uint32_t marker = 1;                       // 10
-  const char* explanation = nullptr;              // 11
-  std::uint32_t state_flags = 0;                  // 12
-  const char* descriptive[8] = {};                // 13-20
-  std::int32_t data_type_count = 0;               // 21
-  const DataTypeEntry* data_types = nullptr;      // 22
-  std::int32_t category_count = 0;                // 23
-  const char* categories = nullptr;               // 24
-  std::int32_t command_count = 0;                 // 25
-  const void* command_descriptions = nullptr;     // 26
-  const CommandEntry* commands = nullptr;         // 27
-  std::uintptr_t reserved28 = 0;                  // 28
-  std::uintptr_t reserved29 = 0;                  // 29
-  NotifyFunction notify = nullptr;                // 30
-  std::uintptr_t reserved31 = 0;                  // 31
-  std::uintptr_t reserved32 = 0;                  // 32
-  std::int32_t constant_count = 0;                // 33
-  const void* constants = nullptr;                // 34
-  std::uintptr_t reserved35 = 0;                  // 35
+  std::uint32_t format = kLibraryFormat;       // 0
+  const char* identifier = nullptr;            // 1
+  std::uint32_t version_major = 0;             // 2
+  std::uint32_t version_minor = 0;             // 3
+  std::uint32_t build = 0;                     // 4
+  std::uint32_t first_version[2] = {0, 0};     // 5, 6
+  std::uint32_t second_version[2] = {0, 0};    // 7, 8
+  const char* display_name = nullptr;          // 9
+  std::uint32_t marker = 1;                    // 10
+  const char* explanation = nullptr;           // 11
+  std::uint32_t state_flags = 0;               // 12
+  const char* descriptive[8] = {};             // 13-20
+  std::int32_t data_type_count = 0;            // 21
+  const DataTypeEntry* data_types = nullptr;   // 22
+  std::int32_t category_count = 0;             // 23
+  const char* categories = nullptr;            // 24
+  std::int32_t command_count = 0;              // 25
+  const void* command_descriptions = nullptr;  // 26
+  const CommandEntry* commands = nullptr;      // 27
+  std::uintptr_t reserved28 = 0;               // 28
+  std::uintptr_t reserved29 = 0;               // 29
+  NotifyFunction notify = nullptr;             // 30
+  std::uintptr_t reserved31 = 0;               // 31
+  std::uintptr_t reserved32 = 0;               // 32
+  std::int32_t constant_count = 0;             // 33
+  const void* constants = nullptr;             // 34
+  std::uintptr_t reserved35 = 0;               // 35
 };
 
 // The data-type entry that a tag names, or null: a tag that is not a library tag, whose

@@ -52,8 +52,8 @@ void RunMessageLoop() {
   int idle_count = 0;
   platform::Message message;
   for (;;) {
-    while (idle && !platform::PeekMessage(&message, platform::kNullHwnd, 0, 0,
-                                          platform::kPmNoRemove)) {
+    while (idle &&
+           !platform::PeekMessage(&message, platform::kNullHwnd, 0, 0, platform::kPmNoRemove)) {
       RunIdleCallbacks(state);
       if (!FrameworkIdle(idle_count++)) idle = false;
     }

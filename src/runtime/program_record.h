@@ -26,15 +26,15 @@ struct ProgramRecord {
   // is the first routine.
   const CompiledRoutine* routines = nullptr;
   std::int32_t routine_count = 0;
-  const void* constant_pool = nullptr;       // 4
-  std::uint32_t constant_pool_size = 0;      // 5
+  const void* constant_pool = nullptr;          // 4
+  std::uint32_t constant_pool_size = 0;         // 5
   const std::uint8_t* form_resource = nullptr;  // 6
-  std::uint32_t form_resource_size = 0;      // 7
-  std::int32_t library_count = 0;            // 8
+  std::uint32_t form_resource_size = 0;         // 7
+  std::int32_t library_count = 0;               // 8
   // 9: library_count records in list order (core, crypto, extended UI, special functions);
   // a null entry is skipped.
   const LibraryRecord* const* libraries = nullptr;
-  std::int32_t external_command_count = 0;   // 10
+  std::int32_t external_command_count = 0;  // 10
   // 11: library file names; an empty name searches the system libraries.
   const char* const* external_files = nullptr;
   // 12: export names; "#123" names an export ordinal in decimal.

@@ -35,13 +35,13 @@ struct IdleCallback {
 using ErrorHandler = std::int32_t (*)(std::int32_t code, const char* message);
 
 // Shows a message box: (text, caption, style) -> the platform's button id.
-using MessageBoxFunction = std::function<int(const char* text, const char* caption,
-                                             std::uint32_t style)>;
+using MessageBoxFunction =
+    std::function<int(const char* text, const char* caption, std::uint32_t style)>;
 
 // The external-library command tables (one entry per declared command).
 struct ExternalCommands {
-  std::vector<void*> modules;     // loaded module handles, null until loaded
-  std::vector<void*> addresses;   // resolved routines, null until resolved
+  std::vector<void*> modules;    // loaded module handles, null until loaded
+  std::vector<void*> addresses;  // resolved routines, null until resolved
   std::vector<std::string> files;
   std::vector<std::string> exports;
 };

@@ -44,7 +44,8 @@ void WritePropertyService(std::uint32_t window_id, std::uint32_t unit_id, std::i
 
 // A 32-bit byte count; a negative one can never be had.
 std::size_t ByteCount(std::int32_t n) {
-  return n < 0 ? static_cast<std::size_t>(static_cast<std::uint32_t>(n)) : static_cast<std::size_t>(n);
+  return n < 0 ? static_cast<std::size_t>(static_cast<std::uint32_t>(n))
+               : static_cast<std::size_t>(n);
 }
 
 void* AllocateService(std::int32_t n) { return Allocate(ByteCount(n)); }
@@ -54,18 +55,10 @@ void ExitServiceEntry(std::int32_t code) { ExitService(code); }
 void RuntimeErrorService(std::int32_t code) { RuntimeErrorByCode(code); }
 
 constexpr ServiceTable kServices = {
-    RuntimeErrorService,
-    ResolveExternalCommand,
-    CallLibraryCommandService,
-    CallCoreCommandService,
-    ReadPropertyService,
-    WritePropertyService,
-    AllocateService,
-    ReallocateService,
-    FreeService,
-    ExitServiceEntry,
-    RunMessageLoop,
-    LoadStartWindow,
+    RuntimeErrorService,    ResolveExternalCommand, CallLibraryCommandService,
+    CallCoreCommandService, ReadPropertyService,    WritePropertyService,
+    AllocateService,        ReallocateService,      FreeService,
+    ExitServiceEntry,       RunMessageLoop,         LoadStartWindow,
     SystemService,
 };
 
@@ -76,8 +69,7 @@ const ServiceTable& Services() { return kServices; }
 ArgRecord CallCore(CommandEntry entry, std::initializer_list<ArgRecord> args) {
   std::vector<ArgRecord> records(args);
   records.push_back({});  // so that a call without arguments still passes a valid address
-  return kServices.call_core_command(entry, static_cast<std::int32_t>(args.size()),
-                                     records.data());
+  return kServices.call_core_command(entry, static_cast<std::int32_t>(args.size()), records.data());
 }
 
 ArgRecord CallLibrary(std::int32_t library_index, CommandEntry entry,

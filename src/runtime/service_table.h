@@ -18,13 +18,13 @@
 namespace quillan::runtime {
 
 // System service numbers (slot 12).
-inline constexpr std::int32_t kSysFindFile = 0;         // (pattern text, attribute mask) -> text
+inline constexpr std::int32_t kSysFindFile = 0;  // (pattern text, attribute mask) -> text
 inline constexpr std::int32_t kSysCloseFindFile = 1;
-inline constexpr std::int32_t kSysMakeArrayWritable = 2;  // (address of the array pointer)
-inline constexpr std::int32_t kSysRegisterEndRoutine = 3;  // (EndRoutine)
-inline constexpr std::int32_t kSysReadObjectProperty = 4;  // (tag, object, index) -> value
+inline constexpr std::int32_t kSysMakeArrayWritable = 2;    // (address of the array pointer)
+inline constexpr std::int32_t kSysRegisterEndRoutine = 3;   // (EndRoutine)
+inline constexpr std::int32_t kSysReadObjectProperty = 4;   // (tag, object, index) -> value
 inline constexpr std::int32_t kSysWriteObjectProperty = 5;  // (tag, object, index, value)
-inline constexpr std::int32_t kSysInitialise = 6;  // (const ProgramRecord*)
+inline constexpr std::int32_t kSysInitialise = 6;           // (const ProgramRecord*)
 
 // File attributes of the find-file service.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
@@ -39,18 +39,18 @@ struct ServiceTable {
   // is a runtime error.
   void* (*call_external_command)(std::int32_t index);
   ArgRecord (*call_library_command)(std::int32_t library_index, CommandEntry entry,
-                                    std::int32_t count, ArgRecord* args);  // 2
+                                    std::int32_t count, ArgRecord* args);                   // 2
   ArgRecord (*call_core_command)(CommandEntry entry, std::int32_t count, ArgRecord* args);  // 3
   std::uint64_t (*read_property)(std::uint32_t window_id, std::uint32_t unit_id,
                                  std::int32_t property, std::int32_t sub);  // 4
   void (*write_property)(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
                          std::int32_t sub, std::uint64_t value);  // 5
-  void* (*allocate)(std::int32_t n);                // 6
-  void* (*reallocate)(void* p, std::int32_t n);     // 7
-  void (*free)(void* p);                            // 8
-  void (*exit)(std::int32_t code);                  // 9, does not return
-  void (*run_message_loop)();                       // 10
-  void (*load_start_window)(std::uint32_t window_id);  // 11
+  void* (*allocate)(std::int32_t n);                              // 6
+  void* (*reallocate)(void* p, std::int32_t n);                   // 7
+  void (*free)(void* p);                                          // 8
+  void (*exit)(std::int32_t code);                                // 9, does not return
+  void (*run_message_loop)();                                     // 10
+  void (*load_start_window)(std::uint32_t window_id);             // 11
   std::intptr_t (*system_service)(std::int32_t number, std::intptr_t a1, std::intptr_t a2,
                                   std::intptr_t a3, std::intptr_t a4);  // 12
 };

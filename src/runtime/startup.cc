@@ -25,9 +25,7 @@ std::string ModulePath() {
 
 // OLE has no counterpart on this platform; the step and its flag are kept so that shutdown
 // undoes exactly what start-up did.
-void InitialiseOle(RuntimeState& state) {
-  state.ole_initialised = true;
-}
+void InitialiseOle(RuntimeState& state) { state.ole_initialised = true; }
 
 void SetProgramDirectory(RuntimeState& state) {
   std::string path = ModulePath();

@@ -103,10 +103,9 @@ std::intptr_t SystemService(std::int32_t number, std::intptr_t a1, std::intptr_t
           static_cast<std::int32_t>(a3)));
     case kSysWriteObjectProperty:
       if (state.form_set != nullptr) {
-        state.form_set->WriteObjectProperty(static_cast<std::uint32_t>(a1),
-                                            reinterpret_cast<void*>(a2),
-                                            static_cast<std::int32_t>(a3),
-                                            static_cast<std::uint64_t>(a4));
+        state.form_set->WriteObjectProperty(
+            static_cast<std::uint32_t>(a1), reinterpret_cast<void*>(a2),
+            static_cast<std::int32_t>(a3), static_cast<std::uint64_t>(a4));
       }
       return 0;
     case kSysInitialise:

@@ -57,10 +57,10 @@ std::string DateTimeText(double value) {
   CivilFromDays(days - 25569, &year, &month, &day);
   char buffer[64];
   // "%04lld年%02u月%02u日%02lld时%02lld分%02lld秒"
-  std::snprintf(buffer, sizeof(buffer), "%04lld\xC4\xEA%02u\xD4\xC2%02u\xC8\xD5%02lld\xCA\xB1%02lld\xB7\xD6%02lld\xC3\xEB",
-                static_cast<long long>(year), month, day,
-                static_cast<long long>(in_day / 3600), static_cast<long long>(in_day / 60 % 60),
-                static_cast<long long>(in_day % 60));
+  std::snprintf(buffer, sizeof(buffer),
+                "%04lld\xC4\xEA%02u\xD4\xC2%02u\xC8\xD5%02lld\xCA\xB1%02lld\xB7\xD6%02lld\xC3\xEB",
+                static_cast<long long>(year), month, day, static_cast<long long>(in_day / 3600),
+                static_cast<long long>(in_day / 60 % 60), static_cast<long long>(in_day % 60));
   return buffer;
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "runtime/heap.h"
+#include "runtime/runtime_fixture.h"
 #include "runtime/service_table.h"
 #include "runtime/values.h"
-#include "runtime/runtime_fixture.h"
 
 namespace quillan::runtime {
 namespace {
@@ -119,13 +119,13 @@ TEST_F(CoreCommandsTest, TextLengthMidTextLeftText) {
     int start, length;
     std::string out;
   } mids[] = {
-      {1, 2, "ab"}, {2, 100, "bcde"}, {0, 3, ""}, {-5, 3, ""}, {5, 1, "e"},
+      {1, 2, "ab"}, {2, 100, "bcde"}, {0, 3, ""},  {-5, 3, ""},        {5, 1, "e"},
       {6, 1, ""},   {3, 0, ""},       {3, -1, ""}, {INT32_MIN, 5, ""}, {2, INT32_MAX, "bcde"},
   };
   for (const Mid& m : mids) {
-    EXPECT_EQ(TextOf(Call(MidText, {Text("abcde"), ArgRecord::Int(m.start),
-                                    ArgRecord::Int(m.length)})),
-              m.out)
+    EXPECT_EQ(
+        TextOf(Call(MidText, {Text("abcde"), ArgRecord::Int(m.start), ArgRecord::Int(m.length)})),
+        m.out)
         << m.start << "," << m.length;
   }
   struct Left {
@@ -144,8 +144,12 @@ TEST_F(CoreCommandsTest, CharCodeAndCharOf) {
     ArgRecord position;
     int code;
   } cases[] = {
-      {kNone, 65}, {ArgRecord::Int(2), -60}, {ArgRecord::Int(3), 122},
-      {ArgRecord::Int(4), 0}, {ArgRecord::Int(0), 0}, {ArgRecord::Int(-1), 0},
+      {kNone, 65},
+      {ArgRecord::Int(2), -60},
+      {ArgRecord::Int(3), 122},
+      {ArgRecord::Int(4), 0},
+      {ArgRecord::Int(0), 0},
+      {ArgRecord::Int(-1), 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Call(CharCode, {Text(text), c.position}).AsInt(), c.code) << c.position.AsInt();
@@ -238,9 +242,9 @@ TEST_F(CoreCommandsTest, ToText) {
   EXPECT_EQ(TextOf(Call(ToText, {ArgRecord::Double(2.5)})), "2.5");
   EXPECT_EQ(TextOf(Call(ToText, {ArgRecord::Double(3.0)})), "3");
   EXPECT_EQ(TextOf(Call(ToText, {ArgRecord::Bool(true)})), Gbk("真"));
-  EXPECT_EQ(TextOf(Call(ToText, {ArgRecord::Make(std::bit_cast<std::uint64_t>(45000.5),
-                                                    kTagDateTime)})),
-            Gbk("2023年03月15日12时00分00秒"));
+  EXPECT_EQ(
+      TextOf(Call(ToText, {ArgRecord::Make(std::bit_cast<std::uint64_t>(45000.5), kTagDateTime)})),
+      Gbk("2023年03月15日12时00分00秒"));
   EXPECT_EQ(TextOf(Call(ToText, {Text("abc")})), "abc");
   EXPECT_EQ(TextOf(Call(ToText, {Bytes(std::string("A\0B", 3))})), "A");
   EXPECT_EQ(TextOf(Call(ToText, {Bytes("")})), "");
@@ -283,8 +287,8 @@ TEST_F(CoreCommandsTest, BytesLengthMidBytesBlankBytes) {
   } mids[] = {{1, 2, "ab"}, {0, 2, "ab"}, {-9, 1, "a"}, {3, 9, "cde"},
               {6, 1, ""},   {9, 1, ""},   {2, 0, ""},   {2, -4, ""}};
   for (const Mid& m : mids) {
-    EXPECT_EQ(BytesOf(Call(MidBytes, {Bytes("abcde"), ArgRecord::Int(m.start),
-                                      ArgRecord::Int(m.length)})),
+    EXPECT_EQ(BytesOf(Call(MidBytes,
+                           {Bytes("abcde"), ArgRecord::Int(m.start), ArgRecord::Int(m.length)})),
               m.out)
         << m.start << "," << m.length;
   }
@@ -352,13 +356,10 @@ TEST_F(CoreCommandsTest, GetBytesDataAdvancesItsPositionVariable) {
     std::uint64_t value;
     std::int32_t next;
   } cases[] = {
-      {1, 1, 0x01, 2},
-      {2, 3, 0x05040302, -1},  // the value ends at the last byte: nothing after it
-      {1, 3, 0x04030201, 5},
-      {4, 3, 0x0504, -1},      // padded with zero bytes
-      {0, 1, 0, -1},
-      {-3, 1, 0, -1},
-      {6, 2, 0, -1},
+      {1, 1, 0x01, 2},       {2, 3, 0x05040302, -1},  // the value ends at the last byte: nothing
+                                                      // after it
+      {1, 3, 0x04030201, 5}, {4, 3, 0x0504, -1},      // padded with zero bytes
+      {0, 1, 0, -1},         {-3, 1, 0, -1},         {6, 2, 0, -1},
   };
   for (const Case& c : cases) {
     std::int32_t position = c.position;
@@ -402,30 +403,34 @@ TEST_F(CoreCommandsTest, Numbers) {
   struct Rem {
     std::vector<double> args;
     double out;
-  } rems[] = {{{7, 62}, 7}, {{70, 62}, 8}, {{-7, 3}, -1}, {{7, -3}, 1}, {{100, 7, 2}, 0},
-              {{5.5, 2}, 1.5}, {{9}, 9}};
+  } rems[] = {{{7, 62}, 7},     {{70, 62}, 8},   {{-7, 3}, -1}, {{7, -3}, 1},
+              {{100, 7, 2}, 0}, {{5.5, 2}, 1.5}, {{9}, 9}};
   for (const Rem& r : rems) {
     std::vector<ArgRecord> args;
     for (double a : r.args) args.push_back(ArgRecord::Double(a));
     args.push_back({});
-    ArgRecord result = Services().call_core_command(Remainder, static_cast<std::int32_t>(r.args.size()), args.data());
+    ArgRecord result = Services().call_core_command(
+        Remainder, static_cast<std::int32_t>(r.args.size()), args.data());
     EXPECT_EQ(result.AsDouble(), r.out);
     EXPECT_EQ(result.tag, kTagDouble);
   }
 }
 
 TEST_F(CoreCommandsTest, RemainderByZeroIsARuntimeError) {
-  EXPECT_EQ(ExitCodeOf([] { CallCore(Remainder, {ArgRecord::Double(1), ArgRecord::Double(0)}); }),
+  EXPECT_EQ(ExitCodeOf([] {
+              CallCore(Remainder, {ArgRecord::Double(1), ArgRecord::Double(0)});
+            }),
             -1);
   EXPECT_EQ(boxes_.back().text, Gbk("运行时出错!\r\n\r\n错误信息：不能求余数于零\r\n"));
 }
 
 TEST_F(CoreCommandsTest, CommandTableIsInCommandOrder) {
-  const CommandEntry expected[] = {
-      TrimSpaces, GetItemData, ClearClipboard, SetClipboardText, InfoBox, GetClipboardText,
-      ToBytes, BitXor, Abs, TextLength, MidText, CharCode, ToByte, ToText, LeftText,
-      BytesLength, Remainder, MidBytes, GetBytesData, BlankBytes, FindBytes, SplitText,
-      ToNumber, CharOf};
+  const CommandEntry expected[] = {TrimSpaces, GetItemData,      ClearClipboard, SetClipboardText,
+                                   InfoBox,    GetClipboardText, ToBytes,        BitXor,
+                                   Abs,        TextLength,       MidText,        CharCode,
+                                   ToByte,     ToText,           LeftText,       BytesLength,
+                                   Remainder,  MidBytes,         GetBytesData,   BlankBytes,
+                                   FindBytes,  SplitText,        ToNumber,       CharOf};
   for (int i = 0; i < kCoreCommandCount; ++i) EXPECT_EQ(kCoreCommands[i], expected[i]) << i;
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runtime/library.h"
+#include "runtime/runtime_fixture.h"
 #include "runtime/service_table.h"
 #include "runtime/startup.h"
-#include "runtime/runtime_fixture.h"
 
 namespace quillan::runtime {
 namespace {
@@ -79,13 +79,16 @@ TEST_F(ErrorsTest, ErrorsByCodeCarryTheirMessages) {
   EXPECT_STREQ(ErrorCodeMessage(12), "");
 
   EXPECT_EQ(ExitCodeOf([] { Services().runtime_error_by_code(4); }), -1);
-  EXPECT_EQ(boxes_.back().text, Gbk("运行时出错!\r\n\r\n错误代码：4\r\n\r\n错误信息：数组成员引用下标必须大于等于1\r\n"));
+  EXPECT_EQ(
+      boxes_.back().text,
+      Gbk("运行时出错!\r\n\r\n错误代码：4\r\n\r\n错误信息：数组成员引用下标必须大于等于1\r\n"));
 }
 
 TEST_F(ErrorsTest, LibraryRequestReportsItsMessageWithCodeZero) {
   std::string message = Gbk("库出错");
   EXPECT_EQ(ExitCodeOf([&] {
-              RuntimeCallbackEntry(kRequestRuntimeError, reinterpret_cast<std::intptr_t>(message.c_str()), 0);
+              RuntimeCallbackEntry(kRequestRuntimeError,
+                                   reinterpret_cast<std::intptr_t>(message.c_str()), 0);
             }),
             -1);
   EXPECT_EQ(boxes_.back().text, Gbk("运行时出错!\r\n\r\n错误信息：库出错\r\n"));

@@ -48,7 +48,7 @@ class FakeFormSet : public FormSet {
   bool LoadWindow(std::uint32_t window_id) override {
     if (window_id != kWindowId) return false;
     window_ = platform::CreateWindowEx(0, "RuntimeTestWindow", "", 0, 0, 0, 100, 100,
-                                      platform::kNullHwnd, 0);
+                                       platform::kNullHwnd, 0);
     platform::SetWindowLongPtr(window_, platform::kGwlpUserData,
                                reinterpret_cast<platform::LongPtr>(this));
     open_ = true;
@@ -82,10 +82,10 @@ class FakeFormSet : public FormSet {
   std::vector<std::int32_t> item_data;
 
  private:
-  static platform::LResult Proc(platform::Hwnd hwnd, std::uint32_t message,
-                                platform::WParam wparam, platform::LParam lparam) {
-    auto* self = reinterpret_cast<FakeFormSet*>(
-        platform::GetWindowLongPtr(hwnd, platform::kGwlpUserData));
+  static platform::LResult Proc(platform::Hwnd hwnd, std::uint32_t message, platform::WParam wparam,
+                                platform::LParam lparam) {
+    auto* self =
+        reinterpret_cast<FakeFormSet*>(platform::GetWindowLongPtr(hwnd, platform::kGwlpUserData));
     if (self != nullptr) {
       switch (message) {
         case kEventMessage:

@@ -6,9 +6,9 @@
 
 #include "runtime/errors.h"
 #include "runtime/library.h"
+#include "runtime/runtime_fixture.h"
 #include "runtime/service_table.h"
 #include "runtime/values.h"
-#include "runtime/runtime_fixture.h"
 
 namespace quillan::runtime {
 namespace {
@@ -18,7 +18,7 @@ using testing::Gbk;
 class HeapTest : public testing::RuntimeTest {
  protected:
   // A constant pool of 16 bytes: the text "hello" at offset 8.
-  alignas(8) char pool_[16] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+  alignas(8) char pool_[16] = {'x', 'x', 'x', 'x', 'x', 'x',  'x', 'x',
                                'h', 'e', 'l', 'l', 'o', '\0', 'A', 'B'};
 };
 
@@ -66,8 +66,7 @@ TEST_F(HeapTest, FailedAllocationIsARuntimeErrorWithTheByteCount) {
   state_.heap.set_max_block(100);
   EXPECT_EQ(ExitCodeOf([] { Allocate(101); }), -1);
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text,
-            Gbk("运行时出错!\r\n\r\n错误信息：分配 101 字节内存失败!\r\n"));
+  EXPECT_EQ(boxes_[0].text, Gbk("运行时出错!\r\n\r\n错误信息：分配 101 字节内存失败!\r\n"));
   EXPECT_EQ(boxes_[0].caption, Gbk("错误"));
   EXPECT_EQ(boxes_[0].style, 0x10u);
 }
@@ -77,15 +76,13 @@ TEST_F(HeapTest, FailedReallocationKeepsTheBlockAndReports) {
   state_.heap.set_max_block(100);
   EXPECT_EQ(state_.heap.TryReallocate(p, 200), nullptr);
   EXPECT_EQ(ExitCodeOf([&] { Reallocate(p, 200); }), -1);
-  EXPECT_EQ(boxes_.back().text,
-            Gbk("运行时出错!\r\n\r\n错误信息：分配 200 字节内存失败!\r\n"));
+  EXPECT_EQ(boxes_.back().text, Gbk("运行时出错!\r\n\r\n错误信息：分配 200 字节内存失败!\r\n"));
   Free(p);
 }
 
 TEST_F(HeapTest, NegativeByteCountThroughTheServiceFails) {
   EXPECT_EQ(ExitCodeOf([] { Services().allocate(-1); }), -1);
-  EXPECT_EQ(boxes_.back().text,
-            Gbk("运行时出错!\r\n\r\n错误信息：分配 -1 字节内存失败!\r\n"));
+  EXPECT_EQ(boxes_.back().text, Gbk("运行时出错!\r\n\r\n错误信息：分配 -1 字节内存失败!\r\n"));
 }
 
 TEST(HeapDeathTest, AllocationFailureEndsTheRealProcessWithMinusOne) {

@@ -17,10 +17,10 @@
 #include "runtime/core_library.h"
 #include "runtime/external_commands.h"
 #include "runtime/heap.h"
+#include "runtime/runtime_fixture.h"
 #include "runtime/service_table.h"
 #include "runtime/startup.h"
 #include "runtime/values.h"
-#include "runtime/runtime_fixture.h"
 
 namespace quillan::runtime {
 namespace {
@@ -40,18 +40,27 @@ TEST(TypeTagTest, ClassesAndSizes) {
   struct Size {
     TypeTag tag;
     std::size_t size;
-  } sizes[] = {{kTagByte, 1},      {kTagShort, 2},      {kTagInt, 4},
-               {kTagLong, 8},      {kTagFloat, 4},      {kTagDouble, 8},
-               {kTagBool, 4},      {kTagDateTime, 8},   {kTagText, sizeof(void*)},
-               {kTagBytes, sizeof(void*)}, {kTagSubroutine, sizeof(void*)},
-               {kTagNoStorage, 0}, {kTagStatement, 8},  {kTagComboBox, 0},
+  } sizes[] = {{kTagByte, 1},
+               {kTagShort, 2},
+               {kTagInt, 4},
+               {kTagLong, 8},
+               {kTagFloat, 4},
+               {kTagDouble, 8},
+               {kTagBool, 4},
+               {kTagDateTime, 8},
+               {kTagText, sizeof(void*)},
+               {kTagBytes, sizeof(void*)},
+               {kTagSubroutine, sizeof(void*)},
+               {kTagNoStorage, 0},
+               {kTagStatement, 8},
+               {kTagComboBox, 0},
                {0x80000009, 0}};
   for (const Size& s : sizes) EXPECT_EQ(TagValueSize(s.tag), s.size) << std::hex << s.tag;
 }
 
 TEST(ArgRecordTest, IsTwelveBytesWithTheValueWordsFirst) {
-  ArgRecord records[2] = {ArgRecord::Double(1.5), ArgRecord::Component(0x52010001, 0x16010002,
-                                                                       kTagComboBox)};
+  ArgRecord records[2] = {ArgRecord::Double(1.5),
+                          ArgRecord::Component(0x52010001, 0x16010002, kTagComboBox)};
   std::uint8_t raw[24];
   std::memcpy(raw, records, sizeof(raw));
   std::uint32_t words[6];
@@ -88,11 +97,11 @@ TEST_F(LibraryTest, TagsResolveToDataTypesWithinTheirTables) {
             &types_[13]);
   const TypeTag none[] = {
       LibraryTag(1, 15),  // beyond the core library's types
-      LibraryTag(1, 0),   LibraryTag(0, 1),
-      LibraryTag(2, 1),   // a library without data types
-      LibraryTag(4, 1),   // an absent library
-      LibraryTag(5, 1),   // beyond the library count
-      LibraryTag(0x3FFF, 0xFFFF), kTagInt, 0x40000001, kTagNone,
+      LibraryTag(1, 0),           LibraryTag(0, 1), LibraryTag(2, 1),  // a library without data
+                                                                       // types
+      LibraryTag(4, 1),                                                // an absent library
+      LibraryTag(5, 1),                                                // beyond the library count
+      LibraryTag(0x3FFF, 0xFFFF), kTagInt,          0x40000001,       kTagNone,
   };
   for (TypeTag tag : none) EXPECT_EQ(FindDataType(tag), nullptr) << std::hex << tag;
 }
@@ -154,12 +163,14 @@ TEST_F(LibraryTest, MakeArrayWritableCopiesOnlyConstants) {
   alignas(8) static const std::uint8_t kConstant[] = {1, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
   state_.heap.AddStaticRange(kConstant, sizeof(kConstant));
   void* array = const_cast<std::uint8_t*>(kConstant);
-  Services().system_service(kSysMakeArrayWritable, reinterpret_cast<std::intptr_t>(&array), 1, 0, 0);
+  Services().system_service(kSysMakeArrayWritable, reinterpret_cast<std::intptr_t>(&array), 1, 0,
+                            0);
   ASSERT_NE(array, kConstant);
   EXPECT_EQ(std::memcmp(array, kConstant, sizeof(kConstant)), 0);
   EXPECT_EQ(LiveBlocks(), 1);
   void* heap_array = array;
-  Services().system_service(kSysMakeArrayWritable, reinterpret_cast<std::intptr_t>(&array), 1, 0, 0);
+  Services().system_service(kSysMakeArrayWritable, reinterpret_cast<std::intptr_t>(&array), 1, 0,
+                            0);
   EXPECT_EQ(array, heap_array);
   Services().free(array);
   EXPECT_EQ(LiveBlocks(), 0);
@@ -175,14 +186,16 @@ TEST_F(LibraryTest, RuntimeLibrariesDescribeThemselvesAndAnswerNotifications) {
   EXPECT_EQ(core.commands, kCoreCommands);
   EXPECT_EQ(core.state_flags, 0xC0000001u);
   EXPECT_EQ(CoreLibraryRecord(nullptr).data_type_count, 0);
-  EXPECT_EQ(core.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0), 0);
+  EXPECT_EQ(core.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0),
+            0);
   EXPECT_EQ(core.notify(kNotifyShutdown, 0, 0), 0);
   EXPECT_EQ(core.notify(3, 0, 0), kNotifyUnknown);
 
   const LibraryRecord& special = SpecialFunctionsLibraryRecord();
   EXPECT_EQ(special.data_type_count, 0);
   EXPECT_EQ(special.command_count, 0);
-  EXPECT_EQ(special.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0), 0);
+  EXPECT_EQ(
+      special.notify(kNotifyStartup, reinterpret_cast<std::intptr_t>(&RuntimeCallbackEntry), 0), 0);
   EXPECT_EQ(state_.special_functions_callback, &RuntimeCallbackEntry);
   EXPECT_EQ(special.notify(kNotifyShutdown, 0, 0), 0);
   EXPECT_EQ(special.notify(2, 0, 0), kNotifyUnknown);
@@ -237,7 +250,8 @@ TEST_F(FindFileTest, EmptyPatternContinuesUntilClosed) {
   EXPECT_STREQ(first, "a.txt");
   Services().free(first);
   Services().system_service(kSysCloseFindFile, 0, 0, 0, 0);
-  EXPECT_EQ(Services().system_service(kSysFindFile, reinterpret_cast<std::intptr_t>(""), 0, 0, 0), 0);
+  EXPECT_EQ(Services().system_service(kSysFindFile, reinterpret_cast<std::intptr_t>(""), 0, 0, 0),
+            0);
 }
 
 class ExternalCommandTest : public testing::RuntimeTest {
@@ -273,7 +287,8 @@ TEST_F(ExternalCommandTest, MissingRoutinesAreRuntimeErrorsNamingFileAndExport) 
     std::string file, export_name, message;
   } cases[] = {
       {"libm.so.6", "no_such_export",
-       "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“libm.so.6”中的输出命令“no_such_export”\r\n"},
+       "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“libm.so.6”中的输出命令“no_such_"
+       "export”\r\n"},
       {"", "no_such_export",
        "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件中的输出命令“no_such_export”\r\n"},
       {"no-such-library.so", "f",

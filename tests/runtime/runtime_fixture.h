@@ -4,6 +4,7 @@
 #ifndef QUILLAN_TESTS_RUNTIME_RUNTIME_FIXTURE_H_
 #define QUILLAN_TESTS_RUNTIME_RUNTIME_FIXTURE_H_
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/runtime_state.h"
 

@@ -16,10 +16,10 @@
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "runtime/core_library.h"
-#include "runtime/library.h"
-#include "runtime/service_table.h"
 #include "runtime/fake_form_set.h"
+#include "runtime/library.h"
 #include "runtime/runtime_fixture.h"
+#include "runtime/service_table.h"
 
 namespace quillan::runtime {
 namespace {
@@ -111,8 +111,8 @@ TEST_F(StartupTest, InitialisationNotifiesLibrariesInListOrderAndKeepsTheRecord)
 
 TEST_F(StartupTest, ExitRunsTheEndRoutineBeforeTheLibrariesHearOfShutdown) {
   InitialiseRuntime(program_);
-  Services().system_service(kSysRegisterEndRoutine, reinterpret_cast<std::intptr_t>(&EndRoutine),
-                            0, 0, 0);
+  Services().system_service(kSysRegisterEndRoutine, reinterpret_cast<std::intptr_t>(&EndRoutine), 0,
+                            0, 0);
   log_.clear();
   platform::Hwnd runtime_window = state_.runtime_window;
   EXPECT_EQ(ExitCodeOf([] { Services().exit(5); }), 5);
@@ -171,8 +171,8 @@ TEST_F(StartupTest, ExitFromAnEventHandlerEndsWithItsCodeAfterTheLibrariesAreTol
   platform::PostMessage(Forms().window(), testing::kEventMessage, 0, 0);
   log_.clear();
   EXPECT_EQ(ExitCodeOf([] { RunMessageLoop(); }), 3);
-  EXPECT_EQ(log_, (std::vector<std::string>{"event", "end routine", "lib1 notify 6",
-                                            "lib2 notify 6"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"event", "end routine", "lib1 notify 6", "lib2 notify 6"}));
   EXPECT_EQ(state_.form_set, nullptr);
 }
 
@@ -181,10 +181,10 @@ TEST_F(StartupTest, ClosingTheLastWindowEndsTheLoopAndTheProgramWithZero) {
   static StartupTest* test;
   test = this;
   auto start = []() -> std::int32_t {
-    Services().system_service(kSysInitialise, reinterpret_cast<std::intptr_t>(&test->program_),
+    Services().system_service(kSysInitialise, reinterpret_cast<std::intptr_t>(&test->program_), 0,
+                              0, 0);
+    Services().system_service(kSysRegisterEndRoutine, reinterpret_cast<std::intptr_t>(&EndRoutine),
                               0, 0, 0);
-    Services().system_service(kSysRegisterEndRoutine,
-                              reinterpret_cast<std::intptr_t>(&EndRoutine), 0, 0, 0);
     Services().load_start_window(FakeFormSet::kWindowId);
     platform::PostMessage(test->Forms().window(), platform::kWmClose, 0, 0);
     Services().run_message_loop();
@@ -222,8 +222,8 @@ TEST_F(StartupTest, IdleCallbacksRunLastRegisteredFirstAndDropDeadWindows) {
   InitialiseRuntime(program_);
   LoadStartWindow(FakeFormSet::kWindowId);
   platform::Hwnd window = Forms().window();
-  platform::Hwnd dead = platform::CreateWindowEx(0, "RuntimeTestWindow", "", 0, 0, 0, 1, 1,
-                                                 platform::kNullHwnd, 0);
+  platform::Hwnd dead =
+      platform::CreateWindowEx(0, "RuntimeTestWindow", "", 0, 0, 0, 1, 1, platform::kNullHwnd, 0);
   platform::DestroyWindow(dead);
   idle_log.clear();
   AddIdleCallback(window, IdleB, &window);
@@ -268,9 +268,9 @@ TEST_F(StartupTest, ProcessingWaitingMessagesStopsAtTheQuitMessage) {
 // runtime message window) and ends the real process with the code.
 std::int32_t ReportingNotify(std::int32_t code, std::intptr_t, std::intptr_t) {
   if (code == kNotifyShutdown) {
-    std::fprintf(stderr, "notify 6 on %s thread\n",
-                 std::this_thread::get_id() == RuntimeState::Current().main_thread ? "main"
-                                                                                   : "other");
+    std::fprintf(
+        stderr, "notify 6 on %s thread\n",
+        std::this_thread::get_id() == RuntimeState::Current().main_thread ? "main" : "other");
   }
   return 0;
 }

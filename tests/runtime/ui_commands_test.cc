@@ -8,11 +8,11 @@
 #include "platform/headless/automation.h"
 #include "platform/message_box.h"
 #include "runtime/core_commands.h"
+#include "runtime/fake_form_set.h"
 #include "runtime/heap.h"
+#include "runtime/runtime_fixture.h"
 #include "runtime/service_table.h"
 #include "runtime/values.h"
-#include "runtime/fake_form_set.h"
-#include "runtime/runtime_fixture.h"
 
 namespace quillan::runtime {
 namespace {
@@ -92,8 +92,8 @@ TEST_F(UiCommandsTest, InfoBoxAnswersWithTheButtonNumber) {
   struct Case {
     int button;
     std::int32_t reply;
-  } cases[] = {{platform::kIdOk, 0},    {platform::kIdCancel, 1}, {platform::kIdAbort, 2},
-               {platform::kIdRetry, 3}, {platform::kIdIgnore, 4}, {platform::kIdYes, 5},
+  } cases[] = {{platform::kIdOk, 0},    {platform::kIdCancel, 1},  {platform::kIdAbort, 2},
+               {platform::kIdRetry, 3}, {platform::kIdIgnore, 4},  {platform::kIdYes, 5},
                {platform::kIdNo, 6},    {platform::kIdTryAgain, 0}};
   for (const Case& c : cases) {
     automation_.AnswerMessageBox(c.button);
@@ -108,8 +108,8 @@ TEST_F(UiCommandsTest, InfoBoxAnswersWithTheButtonNumber) {
 }
 
 TEST_F(UiCommandsTest, GetItemDataAnswersForValidIndexesOnly) {
-  ArgRecord combo = ArgRecord::Component(FakeFormSet::kWindowId, FakeFormSet::kComboUnitId,
-                                         kTagComboBox);
+  ArgRecord combo =
+      ArgRecord::Component(FakeFormSet::kWindowId, FakeFormSet::kComboUnitId, kTagComboBox);
   // Without a loaded form set there is no combo box to ask.
   EXPECT_EQ(CallCore(GetItemData, {combo, ArgRecord::Int(0)}).AsInt(), -1);
   auto forms = std::make_unique<FakeFormSet>();
