@@ -39,9 +39,10 @@ std::string OracleEncodeBin(const std::string& data, const std::string& password
   CryptoPP::byte iv[CipherClass::BLOCKSIZE] = {};
   ecb.ProcessBlock(iv);
   typename CryptoPP::CFB_Mode<CipherClass>::Encryption cfb;
+  const CryptoPP::ConstByteArrayParameter iv_parameter(static_cast<const CryptoPP::byte*>(iv),
+                                                       sizeof(iv));
   cfb.SetKey(digest, key_bytes,
-             CryptoPP::MakeParameters(CryptoPP::Name::IV(),
-                                      CryptoPP::ConstByteArrayParameter(static_cast<const CryptoPP::byte*>(iv), sizeof(iv)))(
+             CryptoPP::MakeParameters(CryptoPP::Name::IV(), iv_parameter)(
                  CryptoPP::Name::FeedbackSize(), 1));
   std::string out(data.size(), '\0');
   cfb.ProcessData(reinterpret_cast<CryptoPP::byte*>(out.data()),

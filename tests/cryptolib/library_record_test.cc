@@ -336,8 +336,8 @@ TEST_F(CryptoLibraryTest, EveryCommandThroughItsEntry) {
 TEST_F(CryptoLibraryTest, EmptyAndNullArgumentsGiveEmptyResults) {
   const std::vector<std::uint8_t> empty = ByteSet("");
   const std::uint32_t no_dimension[] = {0};
-  for (const void* block : {static_cast<const void*>(empty.data()),
-                            static_cast<const void*>(no_dimension), static_cast<const void*>(nullptr)}) {
+  const void* blocks[] = {empty.data(), no_dimension, nullptr};
+  for (const void* block : blocks) {
     const ArgRecord arg = ArgRecord::Bytes(block);
     for (const ArgRecord& r :
          {Call(4, {arg, ArgRecord::Text("pw"), ArgRecord::Int(1)}), Call(6, {arg}),
