@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <string_view>
 
@@ -153,7 +155,14 @@ class Runner {
   }
 
   int Hash() {
-    if (!o_.operands.empty()) return Write(cryptolib::HashFile(o_.operands[0], *o_.digest_type) + "\n");
+    if (!o_.operands.empty()) {
+      const std::string& path = o_.operands[0];
+      // The library answers an unreadable file with an empty digest; say why on the side.
+      if (access(path.c_str(), R_OK) != 0) {
+        io_.WriteError(std::string(kProgram) + "warning: cannot read '" + path + "'\n");
+      }
+      return Write(cryptolib::HashFile(path, *o_.digest_type) + "\n");
+    }
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
     return Write(cryptolib::HashBin(input, *o_.digest_type) + "\n");
