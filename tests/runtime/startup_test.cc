@@ -109,6 +109,22 @@ TEST_F(StartupTest, InitialisationNotifiesLibrariesInListOrderAndKeepsTheRecord)
             std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
+TEST_F(StartupTest, ExternalCommandsAreDeclaredFromTheRecordAndResolvedOnFirstCall) {
+  const char* files[] = {"libm.so.6", nullptr};
+  const char* exports[] = {"floor", "strlen"};
+  program_.external_command_count = 2;
+  program_.external_files = files;
+  program_.external_exports = exports;
+  InitialiseRuntime(program_);
+  EXPECT_EQ(state_.external.files, (std::vector<std::string>{"libm.so.6", ""}));
+  EXPECT_EQ(state_.external.exports, (std::vector<std::string>{"floor", "strlen"}));
+  EXPECT_EQ(state_.external.addresses, (std::vector<void*>{nullptr, nullptr}));
+  auto floor_routine = reinterpret_cast<double (*)(double)>(Services().call_external_command(0));
+  EXPECT_EQ(floor_routine(2.5), 2.0);
+  EXPECT_EQ(ExitCodeOf([] { Services().exit(0); }), 0);
+  EXPECT_TRUE(state_.external.modules.empty());
+}
+
 TEST_F(StartupTest, ExitRunsTheEndRoutineBeforeTheLibrariesHearOfShutdown) {
   InitialiseRuntime(program_);
   Services().system_service(kSysRegisterEndRoutine, reinterpret_cast<std::intptr_t>(&EndRoutine), 0,
