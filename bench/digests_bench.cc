@@ -13,9 +13,6 @@
 #include <cryptopp/tiger.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +26,7 @@
 #include "algorithms/sha256.h"
 #include "algorithms/sha512.h"
 #include "algorithms/tiger.h"
+#include "peer_report.h"
 
 namespace quillan {
 namespace {
@@ -36,15 +34,7 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 
 const std::vector<std::uint8_t>& Buffer() {
-  static const std::vector<std::uint8_t> buffer = [] {
-    std::vector<std::uint8_t> b(kBufferSize);
-    std::uint32_t x = 12345;
-    for (auto& byte : b) {
-      x = x * 1103515245 + 12345;
-      byte = static_cast<std::uint8_t>(x >> 16);
-    }
-    return b;
-  }();
+  static const std::vector<std::uint8_t> buffer = bench::PatternBytes(kBufferSize);
   return buffer;
 }
 
@@ -53,13 +43,12 @@ void OurDigest(benchmark::State& state) {
   const auto& data = Buffer();
   HashClass hash;
   std::uint8_t digest[64];
-  for (auto _ : state) {
+  bench::RunBytes(state, data.size(), [&] {
     hash.Init();
     hash.Update(data.data(), data.size());
     hash.Final(digest);
     benchmark::DoNotOptimize(digest);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  });
 }
 
 template <typename CryptoppHash>
@@ -67,11 +56,10 @@ void PeerDigest(benchmark::State& state) {
   const auto& data = Buffer();
   CryptoppHash hash;
   std::uint8_t digest[64];
-  for (auto _ : state) {
+  bench::RunBytes(state, data.size(), [&] {
     hash.CalculateDigest(digest, data.data(), data.size());
     benchmark::DoNotOptimize(digest);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  });
 }
 
 constexpr std::uint8_t kRc4Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -81,64 +69,25 @@ void OurRc4(benchmark::State& state) {
   std::vector<std::uint8_t> out(data.size());
   Rc4 cipher;
   cipher.Init(kRc4Key, 128);
-  for (auto _ : state) {
+  bench::RunBytes(state, data.size(), [&] {
     cipher.Encrypt(data.data(), out.data(), data.size());
     benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  });
 }
 
 void PeerRc4(benchmark::State& state) {
   const auto& data = Buffer();
   std::vector<std::uint8_t> out(data.size());
   CryptoPP::Weak::ARC4 cipher(kRc4Key, sizeof(kRc4Key));
-  for (auto _ : state) {
+  bench::RunBytes(state, data.size(), [&] {
     cipher.ProcessData(out.data(), data.data(), data.size());
     benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+  });
 }
-
-// Collects each run's throughput to print the pairs side by side at the end.
-class PairReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      const auto slash = name.rfind('/');
-      if (slash == std::string::npos) continue;
-      const auto it = run.counters.find("bytes_per_second");
-      if (it == run.counters.end()) continue;
-      speeds_[name.substr(0, slash)][name.substr(slash + 1)] = it->second.value;
-    }
-  }
-
-  void PrintSummary() const {
-    std::printf("\n%-12s %14s %14s %8s\n", "algorithm", "ours MiB/s", "Crypto++ MiB/s", "ratio");
-    for (const auto& [algorithm, sides] : speeds_) {
-      const auto ours = sides.find("ours");
-      const auto peer = sides.find("cryptopp");
-      if (ours == sides.end()) continue;
-      if (peer == sides.end()) {
-        std::printf("%-12s %14.1f %14s %8s\n", algorithm.c_str(), ours->second / 1048576.0,
-                    "-", "-");
-        continue;
-      }
-      std::printf("%-12s %14.1f %14.1f %8.2f\n", algorithm.c_str(), ours->second / 1048576.0,
-                  peer->second / 1048576.0, ours->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, std::map<std::string, double>> speeds_;
-};
 
 template <typename Ours, typename Peer>
 void RegisterDigestPair(const std::string& name) {
-  benchmark::RegisterBenchmark((name + "/ours").c_str(), OurDigest<Ours>);
-  benchmark::RegisterBenchmark((name + "/cryptopp").c_str(), PeerDigest<Peer>);
+  bench::RegisterPair(name, "cryptopp", OurDigest<Ours>, PeerDigest<Peer>);
 }
 
 }  // namespace
@@ -146,8 +95,7 @@ void RegisterDigestPair(const std::string& name) {
 
 int main(int argc, char** argv) {
   using namespace quillan;
-  benchmark::RegisterBenchmark("RC4/ours", OurRc4);
-  benchmark::RegisterBenchmark("RC4/cryptopp", PeerRc4);
+  bench::RegisterPair("RC4", "cryptopp", OurRc4, PeerRc4);
   RegisterDigestPair<Md4, CryptoPP::Weak::MD4>("MD4");
   RegisterDigestPair<Md5, CryptoPP::Weak::MD5>("MD5");
   RegisterDigestPair<Ripemd128, CryptoPP::RIPEMD128>("RIPEMD-128");
@@ -158,12 +106,6 @@ int main(int argc, char** argv) {
   RegisterDigestPair<Sha512, CryptoPP::SHA512>("SHA-512");
   RegisterDigestPair<Tiger, CryptoPP::Tiger>("Tiger");
   // HAVAL has no peer: Crypto++ dropped it. Its speed is reported alone.
-  benchmark::RegisterBenchmark("HAVAL/ours", OurDigest<Haval>);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  PairReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  bench::RegisterPair("HAVAL", "", OurDigest<Haval>, nullptr);
+  return bench::RunAndSummarize(argc, argv, "algorithm");
 }
