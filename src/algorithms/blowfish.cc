@@ -4,6 +4,7 @@
 
 #include "algorithms/blowfish_tables.h"
 #include "cryptolib/errors.h"
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -25,18 +26,18 @@ void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
 }  // namespace
 
 bool Blowfish::KnownAnswerTest() const {
-  static constexpr std::uint8_t kVectors[2][3][8] = {
+  static constexpr BlockVector kVectors[] = {
       {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+       64,
        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
        {0x4e, 0xf9, 0x97, 0x45, 0x61, 0x98, 0xdd, 0x78}},
       {{0x7c, 0xa1, 0x10, 0x45, 0x4a, 0x1a, 0x6e, 0x57},
+       64,
        {0x01, 0xa1, 0xd6, 0xd0, 0x39, 0x77, 0x67, 0x42},
        {0x59, 0xc6, 0x82, 0x45, 0xeb, 0x05, 0x28, 0x2b}},
   };
   Blowfish cipher;
-  bool ok = true;
-  for (const auto& v : kVectors) ok = CheckBlockVector(cipher, v[0], 64, v[1], v[2]) && ok;
-  return ok;
+  return CheckBlockVectors(cipher, kVectors);
 }
 
 void Blowfish::Wipe() {

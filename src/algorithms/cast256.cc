@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "algorithms/cast256_tables.h"
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -68,14 +69,7 @@ constexpr ScheduleConstants MakeScheduleConstants() {
 constexpr ScheduleConstants kSchedule = MakeScheduleConstants();
 
 // The test vectors of the known-answer table (RFC 2612 keys, one block each).
-struct KnownAnswer {
-  std::uint8_t key[32];
-  std::uint32_t key_bits;
-  std::uint8_t plain[16];
-  std::uint8_t cipher[16];
-};
-
-constexpr KnownAnswer kKnownAnswers[] = {
+constexpr BlockVector kKnownAnswers[] = {
     {{0x23, 0x42, 0xbb, 0x9e, 0xfa, 0x38, 0x54, 0x2c, 0x0a, 0xf7, 0x56, 0x47, 0xf2, 0x9f, 0x61,
       0x5d},
      128,
@@ -107,11 +101,7 @@ Cast256::~Cast256() {
 
 bool Cast256::KnownAnswerTest() const {
   Cast256 cipher;
-  bool ok = true;
-  for (const KnownAnswer& v : kKnownAnswers) {
-    ok = CheckBlockVector(cipher, v.key, v.key_bits, v.plain, v.cipher) && ok;
-  }
-  return ok;
+  return CheckBlockVectors(cipher, kKnownAnswers);
 }
 
 void Cast256::Wipe() {

@@ -5,6 +5,7 @@
 
 #include "algorithms/des_tables.h"
 #include "cryptolib/errors.h"
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -162,18 +163,18 @@ void CustomDes::RefuseEmptyKey(std::uint32_t size_bits) {
 }
 
 bool Des::KnownAnswerTest() const {
-  static constexpr std::uint8_t kVectors[2][3][8] = {
+  static constexpr BlockVector kVectors[] = {
       {{0x01, 0x70, 0xf1, 0x75, 0x46, 0x8f, 0xb5, 0xe6},
+       64,
        {0x07, 0x56, 0xd8, 0xe0, 0x77, 0x47, 0x61, 0xd2},
        {0x0c, 0xd3, 0xda, 0x02, 0x00, 0x21, 0xdc, 0x09}},
       {{0x02, 0x58, 0x16, 0x16, 0x46, 0x29, 0xb0, 0x07},
+       64,
        {0x48, 0x0d, 0x39, 0x00, 0x6e, 0xe7, 0x62, 0xf2},
        {0xa1, 0xf9, 0x91, 0x55, 0x41, 0x02, 0x0b, 0x56}},
   };
   Des cipher;
-  bool ok = true;
-  for (const auto& v : kVectors) ok = CheckBlockVector(cipher, v[0], 64, v[1], v[2]) && ok;
-  return ok;
+  return CheckBlockVectors(cipher, kVectors);
 }
 
 void Des::Wipe() {

@@ -1,10 +1,10 @@
 #include "algorithms/mars.h"
 
 #include <bit>
-#include <string_view>
 
 #include "algorithms/mars_tables.h"
 #include "cryptolib/errors.h"
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -75,23 +75,8 @@ EOutput EFunction(std::uint32_t in, std::uint32_t add_key, std::uint32_t mul_key
   return {l, m, r};
 }
 
-// Stored vectors are hex text; these are the bytes they stand for.
-void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out[i / 2] = static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
-  }
-}
-
-struct Vector {
-  const char* key;
-  std::uint32_t bits;
-  const char* plain;
-  const char* cipher;
-};
-
 // The three known-answer vectors that MARS's ciphertexts are checked against.
-constexpr Vector kVectors[] = {
+constexpr HexBlockVector kVectors[] = {
     {"3251b3dede96c2836b9e063938244c99", 128, "3251b3dede96c2836b9e063938244c99",
      "f94512a9b42d034ec4792204d708a69b"},
     {"791739a58b04581a93a953a82c10411dd158860838874d95", 192,
@@ -137,15 +122,7 @@ void MarsExpandKey(const std::uint8_t* key, std::uint32_t size_bits,
 
 bool Mars::KnownAnswerTest() const {
   Mars cipher;
-  bool ok = true;
-  for (const Vector& v : kVectors) {
-    std::uint8_t key[32], plain[16], expected[16];
-    HexDecodeInto(v.key, key);
-    HexDecodeInto(v.plain, plain);
-    HexDecodeInto(v.cipher, expected);
-    ok = CheckBlockVector(cipher, key, v.bits, plain, expected) && ok;
-  }
-  return ok;
+  return CheckBlockVectors(cipher, kVectors);
 }
 
 void Mars::Wipe() {

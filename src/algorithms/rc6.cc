@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -42,14 +43,7 @@ std::uint32_t Rol(std::uint32_t w, std::uint32_t n) { return std::rotl(w, static
 std::uint32_t Ror(std::uint32_t w, std::uint32_t n) { return std::rotr(w, static_cast<int>(n & 31)); }
 
 // The test vectors of the RC6 paper for 128- and 256-bit keys.
-struct KnownAnswer {
-  std::uint8_t key[32];
-  std::uint32_t key_bits;
-  std::uint8_t plain[16];
-  std::uint8_t cipher[16];
-};
-
-constexpr KnownAnswer kKnownAnswers[] = {
+constexpr BlockVector kKnownAnswers[] = {
     {{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0x01, 0x12, 0x23, 0x34, 0x45, 0x56, 0x67,
       0x78},
      128,
@@ -77,11 +71,7 @@ Rc6::~Rc6() {
 
 bool Rc6::KnownAnswerTest() const {
   Rc6 cipher;
-  bool ok = true;
-  for (const KnownAnswer& v : kKnownAnswers) {
-    ok = CheckBlockVector(cipher, v.key, v.key_bits, v.plain, v.cipher) && ok;
-  }
-  return ok;
+  return CheckBlockVectors(cipher, kKnownAnswers);
 }
 
 void Rc6::Wipe() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "algorithms/rijndael_tables.h"
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -52,14 +53,7 @@ std::uint32_t InvMixColumn(std::uint32_t w) {
 }
 
 // One test vector per key length (the Rijndael submission's table tests).
-struct KnownAnswer {
-  std::uint8_t key[32];
-  std::uint32_t key_bits;
-  std::uint8_t plain[16];
-  std::uint8_t cipher[16];
-};
-
-constexpr KnownAnswer kKnownAnswers[] = {
+constexpr BlockVector kKnownAnswers[] = {
     {{0x00, 0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x08, 0x0a, 0x0b, 0x0c, 0x0d, 0x0f, 0x10, 0x11,
       0x12},
      128,
@@ -95,11 +89,7 @@ Rijndael::~Rijndael() {
 bool Rijndael::KnownAnswerTest() const {
   Rijndael cipher;
   cipher.UseHardware(use_hardware_);  // checks the rounds that this object runs
-  bool ok = true;
-  for (const KnownAnswer& v : kKnownAnswers) {
-    ok = CheckBlockVector(cipher, v.key, v.key_bits, v.plain, v.cipher) && ok;
-  }
-  return ok;
+  return CheckBlockVectors(cipher, kKnownAnswers);
 }
 
 bool Rijndael::HardwareAvailable() {

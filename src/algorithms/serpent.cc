@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <string_view>
 
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -488,22 +488,7 @@ void ApplySbox(int n, Words& x) {
   }
 }
 
-// Stored vectors are hex text; these are the bytes they stand for.
-void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out[i / 2] = static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
-  }
-}
-
-struct Vector {
-  const char* key;
-  std::uint32_t bits;
-  const char* plain;
-  const char* cipher;
-};
-
-constexpr Vector kVectors[] = {
+constexpr HexBlockVector kVectors[] = {
     {"ffeeddccbbaa99887766554433221100", 128, "1032547698badcfeefcdab8967452301",
      "d5baa00a4bb9d8a7c981c8dc90d89d92"},
     {"8899aabbccddeeffffeeddccbbaa99887766554433221100", 192,
@@ -540,15 +525,7 @@ void SerpentSubkeys(const std::uint8_t* key, std::uint32_t size_bits, Serpent::S
 
 bool Serpent::KnownAnswerTest() const {
   Serpent cipher;
-  bool ok = true;
-  for (const Vector& v : kVectors) {
-    std::uint8_t key[32], plain[16], expected[16];
-    HexDecodeInto(v.key, key);
-    HexDecodeInto(v.plain, plain);
-    HexDecodeInto(v.cipher, expected);
-    ok = CheckBlockVector(cipher, key, v.bits, plain, expected) && ok;
-  }
-  return ok;
+  return CheckBlockVectors(cipher, kVectors);
 }
 
 void Serpent::Wipe() {

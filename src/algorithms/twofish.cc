@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cstring>
-#include <string_view>
 
+#include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -71,14 +71,6 @@ std::uint32_t RsWord(const std::uint8_t* m) {
     word |= static_cast<std::uint32_t>(s) << (8 * r);
   }
   return word;
-}
-
-// Stored values are hex text; these are the bytes they stand for.
-void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out[i / 2] = static_cast<std::uint8_t>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
-  }
 }
 
 // The block after 49 rounds of the iterated test, per key length.
