@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -56,12 +56,12 @@ TEST(BlowfishTest, ShortKeyIsCycledNotPadded) {
 
 TEST(BlowfishTest, KeyWithoutBytesRefused) {
   Blowfish cipher;
-  testing::ExpectKeyWithoutBytesRefused(cipher);
+  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 TEST(BlowfishTest, MatchesCryptoppOnEveryKeySize) {
   Blowfish cipher;
-  testing::ExpectEcbMatchesPeer(cipher, PeerBlowfish);
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerBlowfish);
 }
 
 TEST(BlowfishTest, FrameModesMatchCryptopp) {

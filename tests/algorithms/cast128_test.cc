@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -76,12 +76,12 @@ TEST(Cast128Test, RoundCountFollowsGivenKeyLength) {
 
 TEST(Cast128Test, KeyWithoutBytesRefused) {
   Cast128 cipher;
-  testing::ExpectKeyWithoutBytesRefused(cipher);
+  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 TEST(Cast128Test, MatchesCryptoppOnEveryKeySize) {
   Cast128 cipher;
-  testing::ExpectEcbMatchesPeer(cipher, PeerCast128);
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerCast128);
 }
 
 TEST(Cast128Test, FrameModesMatchCryptopp) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -76,16 +76,16 @@ TEST(DesTest, TripleDesShortKeyIsEdeWithZeroMiddleKey) {
 
 TEST(DesTest, KeyWithoutBytesRefused) {
   Des des;
-  testing::ExpectKeyWithoutBytesRefused(des);
+  testing::ExpectSubByteKeyRefused(des);
   TripleDes triple;
-  testing::ExpectKeyWithoutBytesRefused(triple);
+  testing::ExpectSubByteKeyRefused(triple);
 }
 
 TEST(DesTest, MatchesCryptoppOnEveryKeySize) {
   Des des;
-  testing::ExpectEcbMatchesPeer(des, PeerDes);
+  testing::ExpectEveryKeySizeMatchesPeer(des, PeerDes);
   TripleDes triple;
-  testing::ExpectEcbMatchesPeer(triple, PeerTripleDes);
+  testing::ExpectEveryKeySizeMatchesPeer(triple, PeerTripleDes);
 }
 
 TEST(DesTest, FrameModesMatchCryptopp) {

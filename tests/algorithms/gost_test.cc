@@ -9,13 +9,12 @@
 #include <random>
 #include <string>
 
-#include "algorithms/block64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::block64;
 using testing::Bytes;
 using testing::BytesToHex;
 
@@ -35,11 +34,11 @@ TEST(GostTest, KnownAnswers) {
 }
 
 TEST(GostTest, KeySizes) {
-  checks::ExpectShortKeysZeroPadded(MakeGost);
-  checks::ExpectSubByteKeyRefused(MakeGost);
+  testing::ExpectShortKeysZeroPadded(MakeGost);
+  testing::ExpectSubByteKeyRefused(*MakeGost());
 }
 
-TEST(GostTest, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeGost); }
+TEST(GostTest, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeGost, 0, 11, 40); }
 
 // Both peers use the same S-box set (Crypto++'s fixed one, Botan's "R3411_94_TestParam") and
 // little-endian key and block words, so they take the bytes as they are; a short key is given
@@ -50,10 +49,10 @@ TEST(GostTest, AgreesWithPeersOnRandomKeysOfEverySize) {
   Gost cipher;
   for (std::uint32_t bits = 8; bits <= 256; bits += 4) {
     for (int trial = 0; trial < 4; ++trial) {
-      const Bytes key = checks::RandomBytes(rng, 32);
+      const Bytes key = testing::RandomBytes(rng, 32);
       Bytes padded(32, 0);
       std::copy_n(key.begin(), bits / 8, padded.begin());
-      const Bytes plain = checks::RandomBytes(rng, 8);
+      const Bytes plain = testing::RandomBytes(rng, 8);
       SCOPED_TRACE("bits " + std::to_string(bits) + " key " + BytesToHex(key));
       cipher.Init(key.data(), bits);
       CryptoPP::GOST::Encryption cryptopp_encrypt(padded.data(), padded.size());
@@ -78,11 +77,13 @@ TEST(GostTest, AgreesWithPeersOnRandomKeysOfEverySize) {
 
 TEST(GostTest, ModesMatchCryptopp) {
   Gost cipher;
-  checks::ExpectModesMatchCryptopp(cipher, 32, [](const Bytes& key) {
+  const auto peer = [](const Bytes& key, std::uint32_t,
+                       bool) -> std::unique_ptr<CryptoPP::BlockCipher> {
     Bytes padded(32, 0);
     std::copy(key.begin(), key.end(), padded.begin());
     return std::make_unique<CryptoPP::GOST::Encryption>(padded.data(), padded.size());
-  });
+  };
+  testing::ExpectModesMatchPeer(cipher, peer, 0, 13, 16);
 }
 
 }  // namespace

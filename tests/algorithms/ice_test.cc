@@ -7,14 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "algorithms/block64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::block64;
-using checks::BlockCipherFactory;
+using testing::BlockCipherFactory;
 
 struct IceClass {
   const char* section;
@@ -46,14 +45,16 @@ TEST_P(IceClassTest, KnownAnswers) {
 }
 
 TEST_P(IceClassTest, KeySizes) {
-  checks::ExpectShortKeysZeroPadded(GetParam().make);
-  checks::ExpectSubByteKeyRefused(GetParam().make);
+  testing::ExpectShortKeysZeroPadded(GetParam().make);
+  testing::ExpectSubByteKeyRefused(*GetParam().make());
   auto cipher = GetParam().make();
   const testing::Bytes key(GetParam().max_key_bits / 8 + 1, 1);
   EXPECT_THROW(cipher->Init(key.data(), GetParam().max_key_bits + 4), CipherError);
 }
 
-TEST_P(IceClassTest, ModeRoundTrips) { checks::ExpectModeRoundTrips(GetParam().make); }
+TEST_P(IceClassTest, ModeRoundTrips) {
+  testing::CheckModeRoundTrips(GetParam().make, 0, 11, 40);
+}
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, IceClassTest, ::testing::ValuesIn(kClasses),
                          [](const auto& info) { return std::string(info.param.section); });

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -36,14 +36,14 @@ TEST(IdeaTest, IdentityAndSelfTest) {
 
 TEST(IdeaTest, KeyWithoutBytesRefused) {
   Idea cipher;
-  testing::ExpectKeyWithoutBytesRefused(cipher);
+  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 // Random keys cover the multiplication's special operand 0 (= 65536) only by luck, so the
 // sweep is followed by keys and blocks built from 0x0000 and 0x0001 words.
 TEST(IdeaTest, MatchesCryptoppOnEveryKeySize) {
   Idea cipher;
-  testing::ExpectEcbMatchesPeer(cipher, PeerIdea);
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerIdea);
   for (const char* hex : {"00000000000000000000000000000000", "00010000000100000001000000010000",
                           "0000ffff0000ffff0000ffff0000ffff"}) {
     const Bytes key = testing::HexToBytes(hex);

@@ -9,13 +9,12 @@
 #include <random>
 #include <string>
 
-#include "algorithms/block64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::block64;
 using testing::Bytes;
 using testing::BytesToHex;
 
@@ -35,11 +34,11 @@ TEST(Misty1Test, KnownAnswers) {
 }
 
 TEST(Misty1Test, KeySizes) {
-  checks::ExpectShortKeysZeroPadded(MakeMisty1);
-  checks::ExpectSubByteKeyRefused(MakeMisty1);
+  testing::ExpectShortKeysZeroPadded(MakeMisty1);
+  testing::ExpectSubByteKeyRefused(*MakeMisty1());
 }
 
-TEST(Misty1Test, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeMisty1); }
+TEST(Misty1Test, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeMisty1, 0, 11, 40); }
 
 // Botan's MISTY1 takes only 16-byte keys: a shorter key is given to it zero-padded, as this
 // class pads it.
@@ -49,10 +48,10 @@ TEST(Misty1Test, AgreesWithBotanOnRandomKeysOfEverySize) {
   Misty1 cipher;
   for (std::uint32_t bits = 8; bits <= 128; bits += 4) {
     for (int trial = 0; trial < 8; ++trial) {
-      const Bytes key = checks::RandomBytes(rng, 16);
+      const Bytes key = testing::RandomBytes(rng, 16);
       Bytes padded(16, 0);
       std::copy_n(key.begin(), bits / 8, padded.begin());
-      const Bytes plain = checks::RandomBytes(rng, 8);
+      const Bytes plain = testing::RandomBytes(rng, 8);
       SCOPED_TRACE("bits " + std::to_string(bits) + " key " + BytesToHex(key));
       cipher.Init(key.data(), bits);
       peer->set_key(padded.data(), padded.size());
@@ -76,11 +75,11 @@ TEST(Misty1Test, ModesMatchBotan) {
   auto cbc = Botan::Cipher_Mode::create_or_throw("MISTY1/CBC/NoPadding", Botan::ENCRYPTION);
   Misty1 cipher;
   for (int trial = 0; trial < 16; ++trial) {
-    const Bytes key = checks::RandomBytes(rng, 1 + rng() % 16);
+    const Bytes key = testing::RandomBytes(rng, 1 + rng() % 16);
     Bytes padded(16, 0);
     std::copy(key.begin(), key.end(), padded.begin());
     const std::size_t length = rng() % 100;
-    const Bytes plain = checks::RandomBytes(rng, length);
+    const Bytes plain = testing::RandomBytes(rng, length);
     SCOPED_TRACE("key " + BytesToHex(key) + " length " + std::to_string(length));
     const auto bits = static_cast<std::uint32_t>(key.size() * 8);
     block->set_key(padded.data(), padded.size());

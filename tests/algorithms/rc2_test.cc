@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "algorithms/cipher64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -34,14 +34,14 @@ TEST(Rc2Test, IdentityAndSelfTest) {
 
 TEST(Rc2Test, KeyWithoutBytesRefused) {
   Rc2 cipher;
-  testing::ExpectKeyWithoutBytesRefused(cipher);
+  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 // The sweep runs up to the 128-byte key, where the expansion loop is empty and only byte 0
 // goes through PITABLE.
 TEST(Rc2Test, MatchesCryptoppOnEveryKeySize) {
   Rc2 cipher;
-  testing::ExpectEcbMatchesPeer(cipher, PeerRc2);
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerRc2);
 }
 
 TEST(Rc2Test, FrameModesMatchCryptopp) {

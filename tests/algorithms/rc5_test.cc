@@ -7,17 +7,24 @@
 #include <random>
 #include <string>
 
-#include "algorithms/block64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::block64;
 using testing::Bytes;
 using testing::BytesToHex;
 
 std::unique_ptr<BlockCipher> MakeRc5() { return std::make_unique<Rc5>(); }
+
+// Crypto++'s RC5 keys with the bytes given, unpadded, as this class does.
+std::unique_ptr<CryptoPP::BlockCipher> PeerRc5(const Bytes& key, std::uint32_t, bool encrypt) {
+  if (encrypt) {
+    return std::make_unique<CryptoPP::RC5::Encryption>(key.data(), key.size(), Rc5::kRounds);
+  }
+  return std::make_unique<CryptoPP::RC5::Decryption>(key.data(), key.size(), Rc5::kRounds);
+}
 
 TEST(Rc5Test, Identity) {
   Rc5 cipher;
@@ -33,11 +40,11 @@ TEST(Rc5Test, KnownAnswers) {
 }
 
 TEST(Rc5Test, KeySizes) {
-  checks::ExpectSubByteKeyRefused(MakeRc5);
+  testing::ExpectSubByteKeyRefused(*MakeRc5());
   // The longest key counts to its last byte (the peer below stops at 255 bytes).
   std::mt19937 rng(5);
-  Bytes key = checks::RandomBytes(rng, 256);
-  const Bytes plain = checks::RandomBytes(rng, 8);
+  Bytes key = testing::RandomBytes(rng, 256);
+  const Bytes plain = testing::RandomBytes(rng, 8);
   Rc5 cipher;
   Bytes first(8), second(8);
   cipher.Init(key.data(), 2048);
@@ -48,36 +55,18 @@ TEST(Rc5Test, KeySizes) {
   EXPECT_NE(BytesToHex(first), BytesToHex(second));
 }
 
-TEST(Rc5Test, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeRc5); }
+TEST(Rc5Test, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeRc5, 0, 11, 40); }
 
-// Crypto++'s RC5 keys with the bytes given, unpadded, as this class does; sizes that are not
-// a multiple of 8 bits give it the whole bytes only.
+// Sizes that are not a multiple of 8 bits give the peer the whole bytes only.
 TEST(Rc5Test, AgreesWithCryptoppOnRandomKeysOfEverySize) {
-  std::mt19937 rng(1995);
   Rc5 cipher;
-  for (std::uint32_t bits = 8; bits <= 255 * 8 + 4; bits += 4) {
-    const Bytes key = checks::RandomBytes(rng, bits / 8);
-    const Bytes plain = checks::RandomBytes(rng, 8);
-    SCOPED_TRACE("bits " + std::to_string(bits) + " key " + BytesToHex(key));
-    CryptoPP::RC5::Encryption peer_encrypt(key.data(), key.size(), Rc5::kRounds);
-    CryptoPP::RC5::Decryption peer_decrypt(key.data(), key.size(), Rc5::kRounds);
-    cipher.Init(key.data(), bits);
-    Bytes ours(8), theirs(8);
-    cipher.EncryptECB(plain.data(), ours.data());
-    peer_encrypt.ProcessBlock(plain.data(), theirs.data());
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(theirs));
-    cipher.DecryptECB(plain.data(), ours.data());
-    peer_decrypt.ProcessBlock(plain.data(), theirs.data());
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(theirs));
-  }
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerRc5, 1995, 1, 255 * 8 + 4);
 }
 
 // Crypto++ takes keys of at most 255 bytes.
 TEST(Rc5Test, ModesMatchCryptopp) {
   Rc5 cipher;
-  checks::ExpectModesMatchCryptopp(cipher, 255, [](const Bytes& key) {
-    return std::make_unique<CryptoPP::RC5::Encryption>(key.data(), key.size(), Rc5::kRounds);
-  });
+  testing::ExpectModesMatchPeer(cipher, PeerRc5, 0, 13, 16, 255);
 }
 
 }  // namespace

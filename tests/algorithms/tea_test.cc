@@ -4,13 +4,12 @@
 
 #include <memory>
 
-#include "algorithms/block64_checks.h"
+#include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-namespace checks = testing::block64;
 
 // The variant's round expression matches neither TEA nor XTEA of the peer libraries, so it is
 // checked against its stored known answer and through the key-size rules and round trips.
@@ -30,11 +29,11 @@ TEST(TeaTest, KnownAnswers) {
 }
 
 TEST(TeaTest, KeySizes) {
-  checks::ExpectShortKeysZeroPadded(MakeTea);
-  checks::ExpectSubByteKeyRefused(MakeTea);
+  testing::ExpectShortKeysZeroPadded(MakeTea);
+  testing::ExpectSubByteKeyRefused(*MakeTea());
 }
 
-TEST(TeaTest, ModeRoundTrips) { checks::ExpectModeRoundTrips(MakeTea); }
+TEST(TeaTest, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeTea, 0, 11, 40); }
 
 }  // namespace
 }  // namespace quillan

@@ -1,8 +1,12 @@
 #include "support/block_cipher_checks.h"
 
+#include <cryptopp/modes.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "cryptolib/errors.h"
 
 namespace quillan::testing {
 
@@ -35,6 +39,76 @@ void ExpectSameBlocksAsPeer(BlockCipher& cipher, const CryptoPP::BlockTransforma
   }
 }
 
+void ExpectEveryKeySizeMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
+                                   std::uint32_t seed, int blocks, std::uint32_t max_bits) {
+  std::mt19937 rng(seed);
+  const std::uint32_t last = max_bits == 0 ? cipher.MaxKeySize() : max_bits;
+  for (std::uint32_t bits : AcceptedKeySizes(cipher)) {
+    if (bits < 8 || bits > last) continue;
+    const Bytes key = RandomBytes(rng, bits / 8);
+    SCOPED_TRACE("key bits " + std::to_string(bits) + " key " + BytesToHex(key));
+    cipher.Init(key.data(), bits);
+    ExpectSameBlocksAsPeer(cipher, *peer(key, bits, true), *peer(key, bits, false), rng, blocks);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  cipher.Wipe();
+}
+
+namespace {
+
+// A random key of key_bits, or of 1 to max_key_bytes bytes when key_bits is 0; returns its
+// size in bits.
+std::uint32_t DrawKey(std::mt19937& rng, std::uint32_t key_bits, std::size_t max_key_bytes,
+                      Bytes& key) {
+  if (key_bits == 0) {
+    key = RandomBytes(rng, 1 + rng() % max_key_bytes);
+    return static_cast<std::uint32_t>(key.size() * 8);
+  }
+  key = RandomBytes(rng, (key_bits + 7) / 8);
+  return key_bits;
+}
+
+}  // namespace
+
+void ExpectModesMatchPeer(BlockCipher& cipher, const PeerFactory& peer, std::uint32_t key_bits,
+                          std::uint32_t seed, int trials, std::size_t max_key_bytes) {
+  std::mt19937 rng(seed);
+  if (max_key_bytes == 0) max_key_bytes = cipher.MaxKeySize() / 8;
+  const std::size_t b = cipher.BlockSize() / 8;
+  for (int trial = 0; trial < trials; ++trial) {
+    Bytes key;
+    const std::uint32_t bits = DrawKey(rng, key_bits, max_key_bytes, key);
+    const std::size_t length = rng() % 100;
+    const Bytes plain = RandomBytes(rng, length);
+    SCOPED_TRACE("key " + BytesToHex(key) + " length " + std::to_string(length));
+    const auto peer_cipher = peer(key, bits, true);
+    Bytes iv(b, 0);
+    peer_cipher->ProcessBlock(iv.data());
+
+    cipher.Init(key.data(), bits);
+    Bytes ours(length);
+    cipher.EncryptCFB8bit(plain.data(), ours.data(), length);
+    Bytes theirs(length);
+    CryptoPP::CFB_Mode_ExternalCipher::Encryption cfb(*peer_cipher, iv.data(), 1);
+    cfb.ProcessData(theirs.data(), plain.data(), length);
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(theirs));
+    cipher.Init(key.data(), bits);
+    cipher.DecryptCFB8bit(ours.data(), ours.data(), length);
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(plain));
+
+    cipher.Init(key.data(), bits);
+    cipher.EncryptCBC(plain.data(), ours.data(), length);
+    const std::size_t whole = length / b * b;
+    CryptoPP::CBC_Mode_ExternalCipher::Encryption cbc(*peer_cipher, iv.data());
+    cbc.ProcessData(theirs.data(), plain.data(), whole);
+    EXPECT_EQ(BytesToHex(ours.data(), whole), BytesToHex(theirs.data(), whole));
+    cipher.Init(key.data(), bits);
+    cipher.DecryptCBC(ours.data(), ours.data(), length);
+    EXPECT_EQ(BytesToHex(ours), BytesToHex(plain));
+  }
+  cipher.Wipe();
+}
+
 void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
                          std::uint32_t seed, int messages, std::size_t max_length) {
   std::mt19937 rng(seed);
@@ -46,16 +120,17 @@ void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
     encryptor->SetCipherMode(mode);
     decryptor->SetCipherMode(mode);
     for (int m = 0; m < messages; ++m) {
-      const Bytes key = RandomBytes(rng, (key_bits + 7) / 8);
+      Bytes key;
+      const std::uint32_t bits = DrawKey(rng, key_bits, encryptor->MaxKeySize() / 8, key);
       // Lengths straddle block boundaries: every residue modulo the block occurs.
       const std::size_t length = m < static_cast<int>(b) + 1
                                      ? static_cast<std::size_t>(m) + b - 1
                                      : rng() % (max_length + 1);
       const Bytes plain = RandomBytes(rng, length);
       SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", key bits " +
-                   std::to_string(key_bits) + ", length " + std::to_string(length));
-      encryptor->Init(key.data(), key_bits);
-      decryptor->Init(key.data(), key_bits);
+                   std::to_string(bits) + ", length " + std::to_string(length));
+      encryptor->Init(key.data(), bits);
+      decryptor->Init(key.data(), bits);
       Bytes cipher(length), back(length);
       encryptor->Encrypt(plain.data(), cipher.data(), length);
       decryptor->Decrypt(cipher.data(), back.data(), length);
@@ -68,7 +143,49 @@ void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
       encryptor->GetChainValue(cv_encrypt);
       decryptor->GetChainValue(cv_decrypt);
       EXPECT_EQ(BytesToHex(cv_encrypt, b), BytesToHex(cv_decrypt, b));
+      decryptor->Reset();
+      decryptor->Decrypt(cipher.data(), cipher.data(), length);
+      EXPECT_EQ(BytesToHex(cipher), BytesToHex(plain));
     }
+  }
+}
+
+void ExpectSubByteKeyRefused(BlockCipher& cipher) {
+  const std::uint8_t key[8] = {0xa5, 2, 3, 4, 5, 6, 7, 8};
+  std::uint8_t block[16] = {};
+  cipher.Init(key, 64);
+  try {
+    cipher.Init(key, 4);
+    ADD_FAILURE() << "a 4-bit key was accepted";
+  } catch (const CipherError& e) {
+    EXPECT_STREQ(e.what(), kInvalidKeySize);
+  }
+  EXPECT_FALSE(cipher.Initialized());
+  EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
+  EXPECT_THROW(cipher.Init(key, cipher.MaxKeySize() + 4), CipherError);
+  // The object stays usable.
+  cipher.Init(key, 8);
+  EXPECT_TRUE(cipher.Initialized());
+}
+
+void ExpectShortKeysZeroPadded(const BlockCipherFactory& make) {
+  std::mt19937 rng(7);
+  auto cipher = make();
+  auto reference = make();
+  const std::uint32_t max_bits = cipher->MaxKeySize();
+  const std::size_t b = cipher->BlockSize() / 8;
+  for (std::uint32_t bits = 8; bits < max_bits; bits += 4) {
+    SCOPED_TRACE("key bits " + std::to_string(bits));
+    Bytes key = RandomBytes(rng, max_bits / 8);
+    Bytes padded(max_bits / 8, 0);
+    std::copy_n(key.begin(), bits / 8, padded.begin());
+    const Bytes plain = RandomBytes(rng, b);
+    Bytes got(b), want(b);
+    cipher->Init(key.data(), bits);
+    cipher->EncryptECB(plain.data(), got.data());
+    reference->Init(padded.data(), max_bits);
+    reference->EncryptECB(plain.data(), want.data());
+    EXPECT_EQ(BytesToHex(got), BytesToHex(want));
   }
 }
 

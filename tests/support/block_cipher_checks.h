@@ -1,10 +1,12 @@
-// Random-data checks shared by the block cipher tests: agreement with a peer library's block
-// transform, and round trips through the frame's chaining modes.
+// Checks shared by the block cipher tests: agreement with a peer library's block transform
+// and chaining modes on random keys and data, round trips through the frame's chaining modes,
+// and the key-size rules that the classes add to the frame's.
 #ifndef QUILLAN_TESTS_SUPPORT_BLOCK_CIPHER_CHECKS_H_
 #define QUILLAN_TESTS_SUPPORT_BLOCK_CIPHER_CHECKS_H_
 
 #include <cryptopp/cryptlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,11 @@ namespace quillan::testing {
 
 using BlockCipherFactory = std::function<std::unique_ptr<BlockCipher>()>;
 
+// Makes the peer's block cipher in one direction from the key bytes our class uses (key_bits
+// div 8 bytes), mapped to the peer's own key rules (padding, for instance).
+using PeerFactory = std::function<std::unique_ptr<CryptoPP::BlockCipher>(
+    const Bytes& key, std::uint32_t key_bits, bool encrypt)>;
+
 Bytes RandomBytes(std::mt19937& rng, std::size_t n);
 
 // Every key size the class accepts: 4, 8, ..., MaxKeySize bits.
@@ -29,11 +36,36 @@ void ExpectSameBlocksAsPeer(BlockCipher& cipher, const CryptoPP::BlockTransforma
                             const CryptoPP::BlockTransformation& peer_decrypt, std::mt19937& rng,
                             int blocks);
 
-// For each chaining mode: random keys of key_bits, random lengths up to max_length (partial
-// final blocks included), Encrypt with one object and Decrypt with another keyed the same way
-// must give the message back, and the ciphertext must differ from it.
+// Every accepted key size from 8 bits up to max_bits (0: MaxKeySize), the sizes that are not
+// whole bytes using size div 8 bytes: one random key each, blocks random blocks through
+// EncryptECB and DecryptECB against the peer.
+void ExpectEveryKeySizeMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
+                                   std::uint32_t seed = 1, int blocks = 3,
+                                   std::uint32_t max_bits = 0);
+
+// The class through the frame's text modes on random keys of key_bits (0: of 1 to
+// max_key_bytes bytes each, 0: MaxKeySize / 8): with no IV given the frame starts from IV = E_K(0), so 8-bit CFB
+// must equal the peer's CFB with a one-byte feedback and that IV, and whole CBC blocks the
+// peer's CBC; both decrypt (in place) to the plaintext at random lengths, partial final blocks
+// included.
+void ExpectModesMatchPeer(BlockCipher& cipher, const PeerFactory& peer, std::uint32_t key_bits,
+                          std::uint32_t seed = 2, int trials = 12,
+                          std::size_t max_key_bytes = 0);
+
+// For each chaining mode: random keys of key_bits (0: of 1 to MaxKeySize / 8 bytes each),
+// random lengths up to max_length (partial final blocks included), Encrypt with one object and
+// Decrypt with another keyed the same way must give the message back, again in place after
+// Reset, and the ciphertext must differ from it.
 void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
                          std::uint32_t seed, int messages = 12, std::size_t max_length = 300);
+
+// A 4-bit key carries no key byte: refused like any other bad size, taking the key the object
+// had and leaving it usable; so is a size above MaxKeySize.
+void ExpectSubByteKeyRefused(BlockCipher& cipher);
+
+// A fixed-length schedule pads a short key with zero bytes at its end; size_bits that are
+// not a multiple of 8 use only the whole bytes.
+void ExpectShortKeysZeroPadded(const BlockCipherFactory& make);
 
 }  // namespace quillan::testing
 
