@@ -42,20 +42,12 @@ constexpr std::uint8_t kDigestAlphabet[16] = {
 
 }  // namespace
 
-Md4::~Md4() {
-  if (initialized_) Wipe();
-}
+Md4::Md4() : MdHash(kInit) {}
 
 bool Md4::KnownAnswerTest() const {
   Md4 hash;
   return CheckHashVector(hash, "abc", kDigestAbc) &&
          CheckHashVector(hash, "abcdefghijklmnopqrstuvwxyz", kDigestAlphabet);
-}
-
-void Md4::Init() {
-  Wipe();
-  for (int i = 0; i < 4; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 [[gnu::flatten]] void Md4::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
@@ -85,19 +77,6 @@ void Md4::Init() {
     for (int i = 0; i < 4; ++i) state_[i] += v[i];
   }
   SecureFillObject(x, 0);
-}
-
-void Md4::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreLe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 4; ++i) StoreLe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Md4::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

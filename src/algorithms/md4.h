@@ -2,33 +2,26 @@
 #ifndef QUILLAN_ALGORITHMS_MD4_H_
 #define QUILLAN_ALGORITHMS_MD4_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_hash.h"
+#include "algorithms/md_hash.h"
 
 namespace quillan {
 
-class Md4 final : public BlockHash<64> {
+class Md4 final : public MdHash<4, std::endian::little> {
  public:
-  Md4() = default;
-  ~Md4() override;
+  Md4();
 
   std::int32_t Id() const override { return 17; }
   std::string_view Algorithm() const override { return "MD4"; }
   std::int32_t HashSize() const override { return 128; }
   bool KnownAnswerTest() const override;
 
-  void Init() override;
-  void Final(std::uint8_t* digest) override;
-  void Wipe() override;
-
  protected:
   void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override;
-
- private:
-  std::uint32_t state_[4] = {};
 };
 
 }  // namespace quillan

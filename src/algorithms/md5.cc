@@ -52,20 +52,12 @@ constexpr std::uint8_t kDigestAlphabet[16] = {
 
 }  // namespace
 
-Md5::~Md5() {
-  if (initialized_) Wipe();
-}
+Md5::Md5() : MdHash(kInit) {}
 
 bool Md5::KnownAnswerTest() const {
   Md5 hash;
   return CheckHashVector(hash, "abc", kDigestAbc) &&
          CheckHashVector(hash, "abcdefghijklmnopqrstuvwxyz", kDigestAlphabet);
-}
-
-void Md5::Init() {
-  Wipe();
-  for (int i = 0; i < 4; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 [[gnu::flatten]] void Md5::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
@@ -96,19 +88,6 @@ void Md5::Init() {
     for (int i = 0; i < 4; ++i) state_[i] += v[i];
   }
   SecureFillObject(x, 0);
-}
-
-void Md5::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreLe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 4; ++i) StoreLe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Md5::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

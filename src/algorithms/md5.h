@@ -2,33 +2,26 @@
 #ifndef QUILLAN_ALGORITHMS_MD5_H_
 #define QUILLAN_ALGORITHMS_MD5_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_hash.h"
+#include "algorithms/md_hash.h"
 
 namespace quillan {
 
-class Md5 final : public BlockHash<64> {
+class Md5 final : public MdHash<4, std::endian::little> {
  public:
-  Md5() = default;
-  ~Md5() override;
+  Md5();
 
   std::int32_t Id() const override { return 16; }
   std::string_view Algorithm() const override { return "MD5"; }
   std::int32_t HashSize() const override { return 128; }
   bool KnownAnswerTest() const override;
 
-  void Init() override;
-  void Final(std::uint8_t* digest) override;
-  void Wipe() override;
-
  protected:
   void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override;
-
- private:
-  std::uint32_t state_[4] = {};
 };
 
 }  // namespace quillan

@@ -85,20 +85,12 @@ constexpr std::uint8_t kDigestAlphabet[16] = {
 
 }  // namespace
 
-Ripemd128::~Ripemd128() {
-  if (initialized_) Wipe();
-}
+Ripemd128::Ripemd128() : MdHash(kInit) {}
 
 bool Ripemd128::KnownAnswerTest() const {
   Ripemd128 hash;
   return CheckHashVector(hash, "a", kDigestA) &&
          CheckHashVector(hash, "abcdefghijklmnopqrstuvwxyz", kDigestAlphabet);
-}
-
-void Ripemd128::Init() {
-  Wipe();
-  for (int i = 0; i < 4; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 [[gnu::flatten]] void Ripemd128::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
@@ -123,19 +115,6 @@ void Ripemd128::Init() {
     state_[0] = t;
   }
   SecureFillObject(x, 0);
-}
-
-void Ripemd128::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreLe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 4; ++i) StoreLe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Ripemd128::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

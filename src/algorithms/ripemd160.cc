@@ -95,20 +95,12 @@ constexpr std::uint8_t kDigestAlphabet[20] = {
 
 }  // namespace
 
-Ripemd160::~Ripemd160() {
-  if (initialized_) Wipe();
-}
+Ripemd160::Ripemd160() : MdHash(kInit) {}
 
 bool Ripemd160::KnownAnswerTest() const {
   Ripemd160 hash;
   return CheckHashVector(hash, "a", kDigestA) &&
          CheckHashVector(hash, "abcdefghijklmnopqrstuvwxyz", kDigestAlphabet);
-}
-
-void Ripemd160::Init() {
-  Wipe();
-  for (int i = 0; i < 5; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 [[gnu::flatten]] void Ripemd160::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
@@ -134,19 +126,6 @@ void Ripemd160::Init() {
     state_[0] = t;
   }
   SecureFillObject(x, 0);
-}
-
-void Ripemd160::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreLe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 5; ++i) StoreLe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Ripemd160::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

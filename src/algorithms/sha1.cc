@@ -35,21 +35,13 @@ constexpr std::uint8_t kDigestTwoBlocks[20] = {
 
 }  // namespace
 
-Sha1::~Sha1() {
-  if (initialized_) Wipe();
-}
+Sha1::Sha1() : MdHash(kInit) {}
 
 bool Sha1::KnownAnswerTest() const {
   Sha1 hash;
   return CheckHashVector(hash, "abc", kDigestAbc) &&
          CheckHashVector(hash, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
                          kDigestTwoBlocks);
-}
-
-void Sha1::Init() {
-  Wipe();
-  for (int i = 0; i < 5; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 namespace sha1_internal {
@@ -168,19 +160,6 @@ void Sha1::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   } else {
     sha1_internal::CompressPortable(state_, blocks, count);
   }
-}
-
-void Sha1::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreBe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 5; ++i) StoreBe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Sha1::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

@@ -43,21 +43,13 @@ constexpr std::uint8_t kDigestTwoBlocks[32] = {
 
 }  // namespace
 
-Sha256::~Sha256() {
-  if (initialized_) Wipe();
-}
+Sha256::Sha256() : MdHash(kInit) {}
 
 bool Sha256::KnownAnswerTest() const {
   Sha256 hash;
   return CheckHashVector(hash, "abc", kDigestAbc) &&
          CheckHashVector(hash, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
                          kDigestTwoBlocks);
-}
-
-void Sha256::Init() {
-  Wipe();
-  for (int i = 0; i < 8; ++i) state_[i] = kInit[i];
-  initialized_ = true;
 }
 
 namespace sha256_internal {
@@ -184,19 +176,6 @@ void Sha256::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
   } else {
     sha256_internal::CompressPortable(state_, blocks, count);
   }
-}
-
-void Sha256::Final(std::uint8_t* digest) {
-  PadLastBlock(0x80, 56);
-  StoreBe64(buffer() + 56, bit_count_low());
-  CompressLastBlock();
-  for (int i = 0; i < 8; ++i) StoreBe32(digest + 4 * i, state_[i]);
-  Wipe();
-}
-
-void Sha256::Wipe() {
-  SecureFillObject(state_, 0);
-  BlockHash::Wipe();
 }
 
 }  // namespace quillan

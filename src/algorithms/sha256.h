@@ -3,33 +3,26 @@
 #ifndef QUILLAN_ALGORITHMS_SHA256_H_
 #define QUILLAN_ALGORITHMS_SHA256_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_hash.h"
+#include "algorithms/md_hash.h"
 
 namespace quillan {
 
-class Sha256 final : public BlockHash<64> {
+class Sha256 final : public MdHash<8, std::endian::big> {
  public:
-  Sha256() = default;
-  ~Sha256() override;
+  Sha256();
 
   std::int32_t Id() const override { return 28; }
   std::string_view Algorithm() const override { return "SHA256"; }
   std::int32_t HashSize() const override { return 256; }
   bool KnownAnswerTest() const override;
 
-  void Init() override;
-  void Final(std::uint8_t* digest) override;
-  void Wipe() override;
-
  protected:
   void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override;
-
- private:
-  std::uint32_t state_[8] = {};
 };
 
 // The compression function in its two forms, exposed so that tests can hold them against
