@@ -3,27 +3,12 @@
 #include <cstring>
 
 #include "algorithms/blowfish_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/errors.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
-
-namespace {
-
-std::uint32_t LoadBigEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v >> 24);
-  p[1] = static_cast<std::uint8_t>(v >> 16);
-  p[2] = static_cast<std::uint8_t>(v >> 8);
-  p[3] = static_cast<std::uint8_t>(v);
-}
-
-}  // namespace
 
 bool Blowfish::KnownAnswerTest() const {
   static constexpr BlockVector kVectors[] = {
@@ -68,39 +53,39 @@ void Blowfish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   std::uint8_t block[8] = {};
   for (int i = 0; i < 18; i += 2) {
     EncryptBlock(block, block);
-    p_[i] = LoadBigEndian(block);
-    p_[i + 1] = LoadBigEndian(block + 4);
+    p_[i] = LoadBe32(block);
+    p_[i + 1] = LoadBe32(block + 4);
   }
   for (auto& box : s_) {
     for (int i = 0; i < 256; i += 2) {
       EncryptBlock(block, block);
-      box[i] = LoadBigEndian(block);
-      box[i + 1] = LoadBigEndian(block + 4);
+      box[i] = LoadBe32(block);
+      box[i + 1] = LoadBe32(block + 4);
     }
   }
   SecureFillObject(block, 0);
 }
 
 void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in) ^ p_[0];
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in) ^ p_[0];
+  std::uint32_t r = LoadBe32(in + 4);
   for (int i = 1; i < 17; i += 2) {
     r ^= F(l) ^ p_[i];
     l ^= F(r) ^ p_[i + 1];
   }
-  StoreBigEndian(r ^ p_[17], out);
-  StoreBigEndian(l, out + 4);
+  StoreBe32(out, r ^ p_[17]);
+  StoreBe32(out + 4, l);
 }
 
 void Blowfish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in) ^ p_[17];
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in) ^ p_[17];
+  std::uint32_t r = LoadBe32(in + 4);
   for (int i = 16; i > 0; i -= 2) {
     r ^= F(l) ^ p_[i];
     l ^= F(r) ^ p_[i - 1];
   }
-  StoreBigEndian(r ^ p_[0], out);
-  StoreBigEndian(l, out + 4);
+  StoreBe32(out, r ^ p_[0]);
+  StoreBe32(out + 4, l);
 }
 
 }  // namespace quillan

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "algorithms/cast128_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/errors.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -20,18 +21,6 @@ const auto& kS5 = kCast128S[4];
 const auto& kS6 = kCast128S[5];
 const auto& kS7 = kCast128S[6];
 const auto& kS8 = kCast128S[7];
-
-std::uint32_t LoadBigEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v >> 24);
-  p[1] = static_cast<std::uint8_t>(v >> 16);
-  p[2] = static_cast<std::uint8_t>(v >> 8);
-  p[3] = static_cast<std::uint8_t>(v);
-}
 
 // The three round function types; I's most significant byte indexes S1.
 inline std::uint32_t F1(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
@@ -132,7 +121,7 @@ void Cast128::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   std::uint8_t padded[16] = {};
   std::memcpy(padded, key, length);
   std::uint32_t x[4];
-  for (int i = 0; i < 4; ++i) x[i] = LoadBigEndian(padded + 4 * i);
+  for (int i = 0; i < 4; ++i) x[i] = LoadBe32(padded + 4 * i);
   std::uint32_t z[4];
   SchedulePass(x, z, subkeys_);
   SchedulePass(x, z, subkeys_ + 16);
@@ -144,8 +133,8 @@ void Cast128::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   const std::uint32_t* km = subkeys_;
   const std::uint32_t* kr = subkeys_ + 16;
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   // Round types run 1, 2, 3 repeating; each group of three ends with the halves exchanged,
   // so an even number of groups leaves them in place for rounds 13..16 of long keys.
   for (int i = 0; i < 12; i += 3) {
@@ -160,15 +149,15 @@ void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     l ^= F3(r, km[14], kr[14]);
     r ^= F1(l, km[15], kr[15]);
   }
-  StoreBigEndian(r, out);
-  StoreBigEndian(l, out + 4);
+  StoreBe32(out, r);
+  StoreBe32(out + 4, l);
 }
 
 void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   const std::uint32_t* km = subkeys_;
   const std::uint32_t* kr = subkeys_ + 16;
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   if (rounds_ == 16) {
     l ^= F1(r, km[15], kr[15]);
     r ^= F3(l, km[14], kr[14]);
@@ -181,8 +170,8 @@ void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     l ^= F1(r, km[i], kr[i]);
     std::swap(l, r);
   }
-  StoreBigEndian(r, out);
-  StoreBigEndian(l, out + 4);
+  StoreBe32(out, r);
+  StoreBe32(out + 4, l);
 }
 
 }  // namespace quillan

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "algorithms/cast256_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -13,17 +14,6 @@ namespace quillan {
 namespace {
 
 using cast256::kSbox;
-
-std::uint32_t LoadBigEndian(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-void StoreBigEndian(std::uint32_t w, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
-}
 
 // The three round-function types; the rotation amount is below 32.
 inline std::uint32_t F1(std::uint32_t d, std::uint32_t kr, std::uint32_t km) {
@@ -115,7 +105,7 @@ void Cast256::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   std::memcpy(padded, key, std::min<std::size_t>(size_bits / 8, sizeof(padded)));
   // k[0..7] are the words A..H.
   std::uint32_t k[8];
-  for (int i = 0; i < 8; ++i) k[i] = LoadBigEndian(padded + 4 * i);
+  for (int i = 0; i < 8; ++i) k[i] = LoadBe32(padded + 4 * i);
   auto octave = [&k](int i) {  // W(i)
     const std::uint32_t* tm = kSchedule.masking[i];
     const std::uint32_t* tr = kSchedule.rotation[i];
@@ -146,10 +136,10 @@ void Cast256::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 void Cast256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadBigEndian(in);
-  std::uint32_t b = LoadBigEndian(in + 4);
-  std::uint32_t c = LoadBigEndian(in + 8);
-  std::uint32_t d = LoadBigEndian(in + 12);
+  std::uint32_t a = LoadBe32(in);
+  std::uint32_t b = LoadBe32(in + 4);
+  std::uint32_t c = LoadBe32(in + 8);
+  std::uint32_t d = LoadBe32(in + 12);
   for (int i = 0; i < kQuadRounds; ++i) {
     const std::uint32_t* kr = rotation_[i];
     const std::uint32_t* km = masking_[i];
@@ -165,17 +155,17 @@ void Cast256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
       c ^= F1(d, kr[0], km[0]);
     }
   }
-  StoreBigEndian(a, out);
-  StoreBigEndian(b, out + 4);
-  StoreBigEndian(c, out + 8);
-  StoreBigEndian(d, out + 12);
+  StoreBe32(out, a);
+  StoreBe32(out + 4, b);
+  StoreBe32(out + 8, c);
+  StoreBe32(out + 12, d);
 }
 
 void Cast256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadBigEndian(in);
-  std::uint32_t b = LoadBigEndian(in + 4);
-  std::uint32_t c = LoadBigEndian(in + 8);
-  std::uint32_t d = LoadBigEndian(in + 12);
+  std::uint32_t a = LoadBe32(in);
+  std::uint32_t b = LoadBe32(in + 4);
+  std::uint32_t c = LoadBe32(in + 8);
+  std::uint32_t d = LoadBe32(in + 12);
   // Q and QBAR with the same subkeys undo each other, so decryption runs the quad-rounds
   // backwards with the two kinds swapped.
   for (int i = kQuadRounds - 1; i >= 0; --i) {
@@ -193,10 +183,10 @@ void Cast256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
       c ^= F1(d, kr[0], km[0]);
     }
   }
-  StoreBigEndian(a, out);
-  StoreBigEndian(b, out + 4);
-  StoreBigEndian(c, out + 8);
-  StoreBigEndian(d, out + 12);
+  StoreBe32(out, a);
+  StoreBe32(out + 4, b);
+  StoreBe32(out + 8, c);
+  StoreBe32(out + 12, d);
 }
 
 }  // namespace quillan

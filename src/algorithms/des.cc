@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "algorithms/des_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/errors.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
@@ -11,18 +12,6 @@
 namespace quillan {
 
 namespace {
-
-std::uint32_t LoadBigEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-void StoreBigEndian(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v >> 24);
-  p[1] = static_cast<std::uint8_t>(v >> 16);
-  p[2] = static_cast<std::uint8_t>(v >> 8);
-  p[3] = static_cast<std::uint8_t>(v);
-}
 
 // Exchanges the bits of b selected by mask with the bits of a selected by mask << shift.
 inline void SwapBits(std::uint32_t& a, std::uint32_t& b, int shift, std::uint32_t mask) {
@@ -109,50 +98,50 @@ void CustomDes::ScheduleKey(const std::uint8_t* key, std::uint32_t* subkeys) {
 
 void CustomDes::EncryptWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
                                  std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   InitialPermutation(l, r);
   Rounds<false>(l, r, subkeys);
   FinalPermutation(l, r);
-  StoreBigEndian(l, out);
-  StoreBigEndian(r, out + 4);
+  StoreBe32(out, l);
+  StoreBe32(out + 4, r);
 }
 
 void CustomDes::DecryptWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
                                  std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   InitialPermutation(l, r);
   Rounds<true>(l, r, subkeys);
   FinalPermutation(l, r);
-  StoreBigEndian(l, out);
-  StoreBigEndian(r, out + 4);
+  StoreBe32(out, l);
+  StoreBe32(out + 4, r);
 }
 
 void CustomDes::EncryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                            const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   InitialPermutation(l, r);
   Rounds<false>(l, r, k1);
   Rounds<true>(l, r, k2);
   Rounds<false>(l, r, k3);
   FinalPermutation(l, r);
-  StoreBigEndian(l, out);
-  StoreBigEndian(r, out + 4);
+  StoreBe32(out, l);
+  StoreBe32(out + 4, r);
 }
 
 void CustomDes::DecryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                            const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBigEndian(in);
-  std::uint32_t r = LoadBigEndian(in + 4);
+  std::uint32_t l = LoadBe32(in);
+  std::uint32_t r = LoadBe32(in + 4);
   InitialPermutation(l, r);
   Rounds<true>(l, r, k3);
   Rounds<false>(l, r, k2);
   Rounds<true>(l, r, k1);
   FinalPermutation(l, r);
-  StoreBigEndian(l, out);
-  StoreBigEndian(r, out + 4);
+  StoreBe32(out, l);
+  StoreBe32(out + 4, r);
 }
 
 void CustomDes::RefuseEmptyKey(std::uint32_t size_bits) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -43,17 +44,6 @@ constexpr SubstitutionTables kTables = [] {
 inline std::uint32_t F(std::uint32_t x) {
   return kTables[0][x & 0xff] ^ kTables[1][(x >> 8) & 0xff] ^ kTables[2][(x >> 16) & 0xff] ^
          kTables[3][x >> 24];
-}
-
-inline std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-}
-
-inline void StoreLe32(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w);
-  p[1] = static_cast<std::uint8_t>(w >> 8);
-  p[2] = static_cast<std::uint8_t>(w >> 16);
-  p[3] = static_cast<std::uint8_t>(w >> 24);
 }
 
 // Eight rounds with the key words in ascending (K0..K7) or descending (K7..K0) order.

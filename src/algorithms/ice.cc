@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -101,17 +102,6 @@ void LoadKeyWords(const std::uint8_t* key, std::uint16_t kb[4]) {
   for (int i = 0; i < 4; ++i) {
     kb[3 - i] = static_cast<std::uint16_t>(key[2 * i] << 8 | key[2 * i + 1]);
   }
-}
-
-inline std::uint32_t LoadBe32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-inline void StoreBe32(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
 }
 
 // The round function on 20-bit expansions of p, with a keyed swap of their bits.

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "algorithms/mars_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/errors.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
@@ -18,18 +19,6 @@ constexpr const std::uint32_t* kS1 = kSbox + 256;
 
 constexpr int kMaxKeyWords = 39;
 constexpr int kStirringPasses = 7;
-
-std::uint32_t LoadLe(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void StoreLe(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 std::uint32_t Byte(std::uint32_t v, int n) { return (v >> (8 * n)) & 0xFF; }
 
@@ -91,7 +80,7 @@ void MarsExpandKey(const std::uint8_t* key, std::uint32_t size_bits,
                    std::uint32_t subkeys[Mars::kSubkeyCount]) {
   const int n = static_cast<int>(size_bits / 32);
   std::uint32_t words[kMaxKeyWords];
-  for (int i = 0; i < n; ++i) words[i] = LoadLe(key + 4 * i);
+  for (int i = 0; i < n; ++i) words[i] = LoadLe32(key + 4 * i);
 
   // t[7 + i] is T[i]; T[-7..-1] are the first seven S-box words.
   std::uint32_t t[7 + 40];
@@ -139,10 +128,10 @@ void Mars::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe(in) + k_[0];
-  std::uint32_t b = LoadLe(in + 4) + k_[1];
-  std::uint32_t c = LoadLe(in + 8) + k_[2];
-  std::uint32_t d = LoadLe(in + 12) + k_[3];
+  std::uint32_t a = LoadLe32(in) + k_[0];
+  std::uint32_t b = LoadLe32(in + 4) + k_[1];
+  std::uint32_t c = LoadLe32(in + 8) + k_[2];
+  std::uint32_t d = LoadLe32(in + 12) + k_[3];
   std::uint32_t t;
 
   for (int i = 0; i < 8; ++i) {
@@ -179,17 +168,17 @@ void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     t = a, a = b, b = c, c = d, d = t;
   }
 
-  StoreLe(a - k_[36], out);
-  StoreLe(b - k_[37], out + 4);
-  StoreLe(c - k_[38], out + 8);
-  StoreLe(d - k_[39], out + 12);
+  StoreLe32(out, a - k_[36]);
+  StoreLe32(out + 4, b - k_[37]);
+  StoreLe32(out + 8, c - k_[38]);
+  StoreLe32(out + 12, d - k_[39]);
 }
 
 void Mars::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe(in) + k_[36];
-  std::uint32_t b = LoadLe(in + 4) + k_[37];
-  std::uint32_t c = LoadLe(in + 8) + k_[38];
-  std::uint32_t d = LoadLe(in + 12) + k_[39];
+  std::uint32_t a = LoadLe32(in) + k_[36];
+  std::uint32_t b = LoadLe32(in + 4) + k_[37];
+  std::uint32_t c = LoadLe32(in + 8) + k_[38];
+  std::uint32_t d = LoadLe32(in + 12) + k_[39];
   std::uint32_t t;
 
   for (int i = 7; i >= 0; --i) {
@@ -226,10 +215,10 @@ void Mars::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     b = (b - kS1[Byte(a, 1)]) ^ kS0[Byte(a, 0)];
   }
 
-  StoreLe(a - k_[0], out);
-  StoreLe(b - k_[1], out + 4);
-  StoreLe(c - k_[2], out + 8);
-  StoreLe(d - k_[3], out + 12);
+  StoreLe32(out, a - k_[0]);
+  StoreLe32(out + 4, b - k_[1]);
+  StoreLe32(out + 8, c - k_[2]);
+  StoreLe32(out + 12, d - k_[3]);
 }
 
 }  // namespace quillan

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -21,17 +22,6 @@ constexpr std::array<std::uint32_t, Rc5::kSubkeys> kInitialSubkeys = [] {
   for (int i = 1; i < Rc5::kSubkeys; ++i) s[i] = s[i - 1] + kQ32;
   return s;
 }();
-
-inline std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-}
-
-inline void StoreLe32(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w);
-  p[1] = static_cast<std::uint8_t>(w >> 8);
-  p[2] = static_cast<std::uint8_t>(w >> 16);
-  p[3] = static_cast<std::uint8_t>(w >> 24);
-}
 
 }  // namespace
 

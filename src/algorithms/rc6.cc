@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -26,17 +27,6 @@ constexpr std::array<std::uint32_t, Rc6::kSubkeys> MakeInitialSubkeys() {
 constexpr std::array<std::uint32_t, Rc6::kSubkeys> kInitialSubkeys = MakeInitialSubkeys();
 
 constexpr std::size_t kMaxKeyBytes = Rc6::kMaxKeySize / 8;
-
-std::uint32_t LoadLittleEndian(const std::uint8_t* p) {
-  return p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-void StoreLittleEndian(std::uint32_t w, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(w);
-  p[1] = static_cast<std::uint8_t>(w >> 8);
-  p[2] = static_cast<std::uint8_t>(w >> 16);
-  p[3] = static_cast<std::uint8_t>(w >> 24);
-}
 
 // Rotation amounts are the low five bits of a word.
 std::uint32_t Rol(std::uint32_t w, std::uint32_t n) { return std::rotl(w, static_cast<int>(n & 31)); }
@@ -86,7 +76,7 @@ void Rc6::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   // A key of fewer than 8 bits has no bytes; it mixes like the one-word zero key.
   const std::size_t c = std::max<std::size_t>((b + 3) / 4, 1);
   std::uint32_t l[kMaxKeyBytes / 4];
-  for (std::size_t j = 0; j < c; ++j) l[j] = LoadLittleEndian(buffer + 4 * j);
+  for (std::size_t j = 0; j < c; ++j) l[j] = LoadLe32(buffer + 4 * j);
 
   std::copy(kInitialSubkeys.begin(), kInitialSubkeys.end(), subkeys_);
   std::uint32_t a = 0;
@@ -105,10 +95,10 @@ void Rc6::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 void Rc6::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLittleEndian(in);
-  std::uint32_t b = LoadLittleEndian(in + 4);
-  std::uint32_t c = LoadLittleEndian(in + 8);
-  std::uint32_t d = LoadLittleEndian(in + 12);
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  std::uint32_t c = LoadLe32(in + 8);
+  std::uint32_t d = LoadLe32(in + 12);
   b += subkeys_[0];
   d += subkeys_[1];
   for (int r = 1; r <= kRounds; ++r) {
@@ -124,17 +114,17 @@ void Rc6::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   }
   a += subkeys_[2 * kRounds + 2];
   c += subkeys_[2 * kRounds + 3];
-  StoreLittleEndian(a, out);
-  StoreLittleEndian(b, out + 4);
-  StoreLittleEndian(c, out + 8);
-  StoreLittleEndian(d, out + 12);
+  StoreLe32(out, a);
+  StoreLe32(out + 4, b);
+  StoreLe32(out + 8, c);
+  StoreLe32(out + 12, d);
 }
 
 void Rc6::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLittleEndian(in);
-  std::uint32_t b = LoadLittleEndian(in + 4);
-  std::uint32_t c = LoadLittleEndian(in + 8);
-  std::uint32_t d = LoadLittleEndian(in + 12);
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  std::uint32_t c = LoadLe32(in + 8);
+  std::uint32_t d = LoadLe32(in + 12);
   c -= subkeys_[2 * kRounds + 3];
   a -= subkeys_[2 * kRounds + 2];
   for (int r = kRounds; r >= 1; --r) {
@@ -150,10 +140,10 @@ void Rc6::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   }
   d -= subkeys_[1];
   b -= subkeys_[0];
-  StoreLittleEndian(a, out);
-  StoreLittleEndian(b, out + 4);
-  StoreLittleEndian(c, out + 8);
-  StoreLittleEndian(d, out + 12);
+  StoreLe32(out, a);
+  StoreLe32(out + 4, b);
+  StoreLe32(out + 8, c);
+  StoreLe32(out + 12, d);
 }
 
 }  // namespace quillan

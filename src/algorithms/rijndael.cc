@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "algorithms/rijndael_tables.h"
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -21,17 +22,6 @@ using rijndael::kInvSbox;
 using rijndael::kSbox;
 using rijndael::kTd;
 using rijndael::kTe;
-
-std::uint32_t LoadBigEndian(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-void StoreBigEndian(std::uint32_t w, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
-}
 
 std::uint8_t Byte(std::uint32_t w, int index_from_top) {
   return static_cast<std::uint8_t>(w >> (24 - 8 * index_from_top));
@@ -128,7 +118,7 @@ void Rijndael::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   const int words = 4 * (rounds_ + 1);
 
   std::uint32_t* w = encrypt_keys_;
-  for (int i = 0; i < nk; ++i) w[i] = LoadBigEndian(padded + 4 * i);
+  for (int i = 0; i < nk; ++i) w[i] = LoadBe32(padded + 4 * i);
   std::uint32_t rcon = 0x01;
   for (int i = nk; i < words; ++i) {
     std::uint32_t t = w[i - 1];
@@ -152,8 +142,8 @@ void Rijndael::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   // The decryption keys are already in the form that the instructions' decryption rounds
   // take (the equivalent inverse cipher's).
   for (int i = 0; i < words; ++i) {
-    StoreBigEndian(encrypt_keys_[i], encrypt_key_bytes_ + 4 * i);
-    StoreBigEndian(decrypt_keys_[i], decrypt_key_bytes_ + 4 * i);
+    StoreBe32(encrypt_key_bytes_ + 4 * i, encrypt_keys_[i]);
+    StoreBe32(decrypt_key_bytes_ + 4 * i, decrypt_keys_[i]);
   }
 }
 
@@ -191,10 +181,10 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     return;
   }
   const std::uint32_t* rk = encrypt_keys_;
-  std::uint32_t s0 = LoadBigEndian(in) ^ rk[0];
-  std::uint32_t s1 = LoadBigEndian(in + 4) ^ rk[1];
-  std::uint32_t s2 = LoadBigEndian(in + 8) ^ rk[2];
-  std::uint32_t s3 = LoadBigEndian(in + 12) ^ rk[3];
+  std::uint32_t s0 = LoadBe32(in) ^ rk[0];
+  std::uint32_t s1 = LoadBe32(in + 4) ^ rk[1];
+  std::uint32_t s2 = LoadBe32(in + 8) ^ rk[2];
+  std::uint32_t s3 = LoadBe32(in + 12) ^ rk[3];
   for (int r = 1; r < rounds_; ++r) {
     rk += 4;
     // Column c takes row k from column c + k (ShiftRows).
@@ -217,10 +207,10 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     return std::uint32_t{kSbox[Byte(a, 0)]} << 24 | std::uint32_t{kSbox[Byte(b, 1)]} << 16 |
            std::uint32_t{kSbox[Byte(c, 2)]} << 8 | kSbox[Byte(d, 3)];
   };
-  StoreBigEndian(last(s0, s1, s2, s3) ^ rk[0], out);
-  StoreBigEndian(last(s1, s2, s3, s0) ^ rk[1], out + 4);
-  StoreBigEndian(last(s2, s3, s0, s1) ^ rk[2], out + 8);
-  StoreBigEndian(last(s3, s0, s1, s2) ^ rk[3], out + 12);
+  StoreBe32(out, last(s0, s1, s2, s3) ^ rk[0]);
+  StoreBe32(out + 4, last(s1, s2, s3, s0) ^ rk[1]);
+  StoreBe32(out + 8, last(s2, s3, s0, s1) ^ rk[2]);
+  StoreBe32(out + 12, last(s3, s0, s1, s2) ^ rk[3]);
 }
 
 void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
@@ -229,10 +219,10 @@ void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     return;
   }
   const std::uint32_t* rk = decrypt_keys_;
-  std::uint32_t s0 = LoadBigEndian(in) ^ rk[0];
-  std::uint32_t s1 = LoadBigEndian(in + 4) ^ rk[1];
-  std::uint32_t s2 = LoadBigEndian(in + 8) ^ rk[2];
-  std::uint32_t s3 = LoadBigEndian(in + 12) ^ rk[3];
+  std::uint32_t s0 = LoadBe32(in) ^ rk[0];
+  std::uint32_t s1 = LoadBe32(in + 4) ^ rk[1];
+  std::uint32_t s2 = LoadBe32(in + 8) ^ rk[2];
+  std::uint32_t s3 = LoadBe32(in + 12) ^ rk[3];
   for (int r = 1; r < rounds_; ++r) {
     rk += 4;
     // Column c takes row k from column c - k (InvShiftRows).
@@ -254,10 +244,10 @@ void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     return std::uint32_t{kInvSbox[Byte(a, 0)]} << 24 | std::uint32_t{kInvSbox[Byte(b, 1)]} << 16 |
            std::uint32_t{kInvSbox[Byte(c, 2)]} << 8 | kInvSbox[Byte(d, 3)];
   };
-  StoreBigEndian(last(s0, s3, s2, s1) ^ rk[0], out);
-  StoreBigEndian(last(s1, s0, s3, s2) ^ rk[1], out + 4);
-  StoreBigEndian(last(s2, s1, s0, s3) ^ rk[2], out + 8);
-  StoreBigEndian(last(s3, s2, s1, s0) ^ rk[3], out + 12);
+  StoreBe32(out, last(s0, s3, s2, s1) ^ rk[0]);
+  StoreBe32(out + 4, last(s1, s0, s3, s2) ^ rk[1]);
+  StoreBe32(out + 8, last(s2, s1, s0, s3) ^ rk[2]);
+  StoreBe32(out + 12, last(s3, s2, s1, s0) ^ rk[3]);
 }
 
 }  // namespace quillan

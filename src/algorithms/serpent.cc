@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -14,18 +15,6 @@ namespace {
 using Words = std::array<std::uint32_t, 4>;
 
 constexpr std::uint32_t kPhi = 0x9E3779B9;  // the fractional part of the golden ratio
-
-std::uint32_t LoadLe(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void StoreLe(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 // The S-boxes as Boolean instruction sequences (Osvik, "Speeding up Serpent"), each applying
 // the 4-bit table to the 32 nibbles at once: nibble j is bit j of x[0] (least significant)
@@ -504,7 +493,7 @@ void SerpentSubkeys(const std::uint8_t* key, std::uint32_t size_bits, Serpent::S
   std::uint32_t w[8 + 4 * Serpent::kSubkeyCount] = {};
   std::uint8_t padded[32] = {};
   for (std::uint32_t i = 0; i < size_bits / 8; ++i) padded[i] = key[i];
-  for (int i = 0; i < 8; ++i) w[i] = LoadLe(padded + 4 * i);
+  for (int i = 0; i < 8; ++i) w[i] = LoadLe32(padded + 4 * i);
   if (size_bits < 256) {
     const std::uint32_t bit = 1u << (size_bits % 32);
     w[size_bits / 32] = (w[size_bits / 32] & (bit - 1)) | bit;
@@ -538,7 +527,7 @@ void Serpent::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  Words x = {LoadLe(in), LoadLe(in + 4), LoadLe(in + 8), LoadLe(in + 12)};
+  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
   for (int r = 0; r < 24; r += 8) {
     Round<S0>(x, k_[r]);
     Round<S1>(x, k_[r + 1]);
@@ -560,11 +549,11 @@ void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   KeyMix(x, k_[31]);
   S7(x);
   KeyMix(x, k_[32]);
-  for (int i = 0; i < 4; ++i) StoreLe(x[i], out + 4 * i);
+  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
 }
 
 void Serpent::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  Words x = {LoadLe(in), LoadLe(in + 4), LoadLe(in + 8), LoadLe(in + 12)};
+  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
   KeyMix(x, k_[32]);
   InvS7(x);
   KeyMix(x, k_[31]);
@@ -585,7 +574,7 @@ void Serpent::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     InverseRound<InvS1>(x, k_[r + 1]);
     InverseRound<InvS0>(x, k_[r]);
   }
-  for (int i = 0; i < 4; ++i) StoreLe(x[i], out + 4 * i);
+  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
 }
 
 }  // namespace quillan

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/secure_wipe.h"
 
 namespace quillan {
@@ -13,17 +14,6 @@ constexpr int kCycles = 32;
 // kCycles x kDelta modulo 2^32: the sum after the last encryption cycle.
 constexpr std::uint32_t kFinalSum = static_cast<std::uint32_t>(kDelta * kCycles);
 static_assert(kFinalSum == 0xC6EF3720);
-
-inline std::uint32_t LoadBe32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-inline void StoreBe32(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w >> 24);
-  p[1] = static_cast<std::uint8_t>(w >> 16);
-  p[2] = static_cast<std::uint8_t>(w >> 8);
-  p[3] = static_cast<std::uint8_t>(w);
-}
 
 // The variant's half-round: the sum of the shifted word, the word masked with one key word,
 // the right-shifted word masked with the running sum, and the other key word.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "cryptolib/byte_order.h"
 #include "cryptolib/known_answer.h"
 #include "cryptolib/secure_wipe.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 using twofish::kQ0;
 using twofish::kQ1;
-
-std::uint32_t LoadLe(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void StoreLe(std::uint32_t v, std::uint8_t* p) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 std::uint8_t Byte(std::uint32_t v, int n) { return static_cast<std::uint8_t>(v >> (8 * n)); }
 
@@ -126,8 +115,8 @@ void Twofish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   // Even and odd 32-bit key words for the subkeys, RS words (in reverse) for the S-boxes.
   std::uint32_t even[4], odd[4], s[4];
   for (int i = 0; i < k; ++i) {
-    even[i] = LoadLe(padded + 8 * i);
-    odd[i] = LoadLe(padded + 8 * i + 4);
+    even[i] = LoadLe32(padded + 8 * i);
+    odd[i] = LoadLe32(padded + 8 * i + 4);
     s[k - 1 - i] = RsWord(padded + 8 * i);
   }
 
@@ -161,10 +150,10 @@ inline std::uint32_t Twofish::G1(std::uint32_t x) const {
 }
 
 void Twofish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe(in) ^ k_[0];
-  std::uint32_t b = LoadLe(in + 4) ^ k_[1];
-  std::uint32_t c = LoadLe(in + 8) ^ k_[2];
-  std::uint32_t d = LoadLe(in + 12) ^ k_[3];
+  std::uint32_t a = LoadLe32(in) ^ k_[0];
+  std::uint32_t b = LoadLe32(in + 4) ^ k_[1];
+  std::uint32_t c = LoadLe32(in + 8) ^ k_[2];
+  std::uint32_t d = LoadLe32(in + 12) ^ k_[3];
   // Two rounds per pass; the halves trade places by renaming instead of swapping.
   for (int r = 0; r < 16; r += 2) {
     std::uint32_t t0 = G0(a);
@@ -177,17 +166,17 @@ void Twofish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     b = std::rotl(b, 1) ^ (t0 + 2 * t1 + k_[2 * r + 11]);
   }
   // The last round's swap is undone: the output starts with c and d.
-  StoreLe(c ^ k_[4], out);
-  StoreLe(d ^ k_[5], out + 4);
-  StoreLe(a ^ k_[6], out + 8);
-  StoreLe(b ^ k_[7], out + 12);
+  StoreLe32(out, c ^ k_[4]);
+  StoreLe32(out + 4, d ^ k_[5]);
+  StoreLe32(out + 8, a ^ k_[6]);
+  StoreLe32(out + 12, b ^ k_[7]);
 }
 
 void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t c = LoadLe(in) ^ k_[4];
-  std::uint32_t d = LoadLe(in + 4) ^ k_[5];
-  std::uint32_t a = LoadLe(in + 8) ^ k_[6];
-  std::uint32_t b = LoadLe(in + 12) ^ k_[7];
+  std::uint32_t c = LoadLe32(in) ^ k_[4];
+  std::uint32_t d = LoadLe32(in + 4) ^ k_[5];
+  std::uint32_t a = LoadLe32(in + 8) ^ k_[6];
+  std::uint32_t b = LoadLe32(in + 12) ^ k_[7];
   for (int r = 14; r >= 0; r -= 2) {
     std::uint32_t t0 = G0(c);
     std::uint32_t t1 = G1(d);
@@ -198,10 +187,10 @@ void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
     c = std::rotl(c, 1) ^ (t0 + t1 + k_[2 * r + 8]);
     d = std::rotr(d ^ (t0 + 2 * t1 + k_[2 * r + 9]), 1);
   }
-  StoreLe(a ^ k_[0], out);
-  StoreLe(b ^ k_[1], out + 4);
-  StoreLe(c ^ k_[2], out + 8);
-  StoreLe(d ^ k_[3], out + 12);
+  StoreLe32(out, a ^ k_[0]);
+  StoreLe32(out + 4, b ^ k_[1]);
+  StoreLe32(out + 8, c ^ k_[2]);
+  StoreLe32(out + 12, d ^ k_[3]);
 }
 
 }  // namespace quillan
