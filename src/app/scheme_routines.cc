@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "app/commands.h"
@@ -92,18 +93,23 @@ std::int32_t DigestTypeFor(std::int32_t algorithm) {
 }
 
 char* CodeListEncode(const char* text) {
-  const std::int32_t n = Core(runtime::TextLength, {TextArg(text)}).AsInt();
-  // The list is gathered in one growing buffer: appending to a fresh text per number would
-  // make the cost grow with the square of the length.
-  std::string list;
-  list.reserve(static_cast<std::size_t>(n) * 5);
-  for (std::int32_t i = 1; i <= n; ++i) {
-    Owned piece(Core(runtime::MidText, {TextArg(text), ArgRecord::Int(i), ArgRecord::Int(1)}));
-    const std::int32_t c = Core(runtime::CharCode, {TextArg(piece.text())}).AsInt();
+  // The text is measured once and its bytes are read in place: cutting each byte out with
+  // MidText and reading it with CharCode gives the same signed value, but every such call
+  // measures the whole text again, which makes the routine quadratic in the length.
+  const std::string_view bytes = runtime::TextView(text);
+  // Each byte becomes one of 256 numbers: their texts are made once per call, not once per
+  // byte, and the list is gathered in one growing buffer.
+  std::string numbers[256];
+  for (std::int32_t c = -128; c < 128; ++c) {
     const std::int32_t b = LowByte(Core(runtime::ToByte, {ArgRecord::Int(c)}).AsInt());
     const std::int32_t v = BitXor(b, kCodeMask);
     Owned number(Core(runtime::ToText, {ArgRecord::Int(v)}));
-    list.append(runtime::TextView(number.text()));
+    numbers[static_cast<std::uint8_t>(c)] = runtime::TextView(number.text());
+  }
+  std::string list;
+  list.reserve(bytes.size() * 5);
+  for (const char byte : bytes) {
+    list.append(numbers[static_cast<std::uint8_t>(byte)]);
     list.append(kConstants.code_separator);
   }
   Owned whole(runtime::NewText(list));
@@ -128,15 +134,16 @@ void CodeListParse(const char* text, void** bytes) {
 }
 
 char* CodeListDecode(const void* bytes) {
-  const std::size_t n = runtime::BytesLength(bytes);
-  const std::uint8_t* data = runtime::BytesData(bytes);
-  std::string decoded;
-  decoded.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t c = LowByte(BitXor(data[i], kCodeMask));
+  // The character of each of the 256 byte values, made once per call.
+  std::string characters[256];
+  for (std::int32_t b = 0; b < 256; ++b) {
+    const std::int32_t c = LowByte(BitXor(b, kCodeMask));
     Owned character(Core(runtime::CharOf, {ArgRecord::Byte(static_cast<std::uint8_t>(c))}));
-    decoded.append(runtime::TextView(character.text()));
+    characters[b] = runtime::TextView(character.text());
   }
+  std::string decoded;
+  decoded.reserve(runtime::BytesLength(bytes));
+  for (const std::uint8_t b : runtime::BytesView(bytes)) decoded.append(characters[b]);
   return runtime::NewText(decoded);
 }
 
@@ -148,25 +155,26 @@ char* PairEncode(const void* data, const void* password) {
   // Without a password byte to mix in there is nothing to encode with (the remainder by the
   // password length would divide by zero): the result is the empty text.
   if (kl == 0) return nullptr;
-  std::string pairs;
-  pairs.reserve(static_cast<std::size_t>(n) * 2);
-  for (std::int32_t i = 1; i <= n; ++i) {
-    std::int32_t t = Truncate(Remainder(i, kl));
-    if (t == 0) t = kl;
-    Owned one(Core(runtime::MidBytes, {BytesArg(data), ArgRecord::Int(i), ArgRecord::Int(1)}));
-    const std::int32_t d =
-        LowByte(Core(runtime::GetBytesData, {BytesArg(one.get()), ArgRecord::Int(1)}).AsInt());
-    const std::int32_t b = LowByte(BitXor(d, ByteAt(password, t)));
+  // The two characters of each of the 256 values b (first the one for b mod base, then the
+  // one for b div base), worked out once per call instead of once per data byte.
+  char pair_of[256][2];
+  for (std::int32_t b = 0; b < 256; ++b) {
     const std::int32_t q = Truncate(b / static_cast<double>(base) + 1.0);
     const std::int32_t r = Truncate(Remainder(b, base) + 1.0);
-    Owned low(Core(runtime::MidBytes,
-                   {BytesArg(alphabet.get()), ArgRecord::Int(r), ArgRecord::Int(1)}));
-    Owned high(Core(runtime::MidBytes,
-                    {BytesArg(alphabet.get()), ArgRecord::Int(q), ArgRecord::Int(1)}));
-    const auto low_view = runtime::BytesView(low.get());
-    const auto high_view = runtime::BytesView(high.get());
-    pairs.append(low_view.begin(), low_view.end());
-    pairs.append(high_view.begin(), high_view.end());
+    pair_of[b][0] = static_cast<char>(ByteAt(alphabet.get(), r));
+    pair_of[b][1] = static_cast<char>(ByteAt(alphabet.get(), q));
+  }
+  const std::uint8_t* bytes = runtime::BytesData(data);
+  const std::uint8_t* key = runtime::BytesData(password);
+  std::string pairs(static_cast<std::size_t>(n) * 2, '\0');
+  // The password byte index runs 1, 2, ..., kl, 1, 2, ...: the remainder of i by kl, with kl
+  // in place of 0.
+  std::int32_t t = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    t = t == kl ? 1 : t + 1;
+    const std::uint8_t b = bytes[i] ^ key[t - 1];
+    pairs[2 * static_cast<std::size_t>(i)] = pair_of[b][0];
+    pairs[2 * static_cast<std::size_t>(i) + 1] = pair_of[b][1];
   }
   Owned result(runtime::NewBytes(pairs));
   return BytesToText(result.get());
@@ -180,24 +188,30 @@ char* PairDecode(const void* pairs, const void* password) {
   if (std::fabs(Remainder(m, 2.0)) > kTolerance) return nullptr;
   if (kl == 0) return nullptr;  // no password byte to take off: nothing to decode
   const std::int32_t base = BytesLength(alphabet.get());
-  std::int32_t ki = 1;
-  std::int32_t oi = 1;
+  // Where FindBytes finds each of the 256 byte values in the alphabet (-1: nowhere), asked
+  // once per value rather than once per character.
+  std::int32_t position[256];
+  {
+    const std::uint8_t zero = 0;
+    Owned one(runtime::NewBytes(std::span<const std::uint8_t>(&zero, 1)));
+    for (std::int32_t b = 0; b < 256; ++b) {
+      runtime::MutableBytesData(one.get())[0] = static_cast<std::uint8_t>(b);
+      position[b] =
+          Core(runtime::FindBytes, {BytesArg(alphabet.get()), BytesArg(one.get())}).AsInt();
+    }
+  }
+  const std::uint8_t* in = runtime::BytesData(pairs);
+  const std::uint8_t* key = runtime::BytesData(password);
   std::uint8_t* o = runtime::MutableBytesData(out.get());
-  for (std::int32_t i = 1; i <= m; i += 2) {
-    Owned first(Core(runtime::MidBytes, {BytesArg(pairs), ArgRecord::Int(i), ArgRecord::Int(1)}));
-    Owned second(
-        Core(runtime::MidBytes, {BytesArg(pairs), ArgRecord::Int(i + 1), ArgRecord::Int(1)}));
-    const std::int32_t p1 =
-        Core(runtime::FindBytes, {BytesArg(alphabet.get()), BytesArg(first.get())}).AsInt();
-    const std::int32_t p2 =
-        Core(runtime::FindBytes, {BytesArg(alphabet.get()), BytesArg(second.get())}).AsInt();
+  // ki runs 1, 2, ..., kl, 1, ...; the remainder of ki by kl + 1 is ki itself.
+  std::int32_t ki = 1;
+  for (std::int32_t i = 0; i < m; i += 2) {
+    const std::int32_t p1 = position[in[i]];
+    const std::int32_t p2 = position[in[i + 1]];
     if (ki > kl) ki = 1;
-    const std::int32_t t = Truncate(Remainder(ki, kl + 1.0));
     const std::int32_t v = Truncate((p2 - 1) * static_cast<double>(base) + p1 - 1);
-    ByteAt(out.get(), oi);  // the same bounds test as the array write
-    o[oi - 1] = LowByte(BitXor(v, ByteAt(password, t)));
+    o[i / 2] = LowByte(v ^ key[ki - 1]);
     ++ki;
-    ++oi;
   }
   return BytesToText(out.get());
 }

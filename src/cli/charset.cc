@@ -50,9 +50,17 @@ class Converter {
   iconv_t cd_;
 };
 
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);  // the same bytes in both code pages
   Converter converter(kGbk, kUtf8);
   std::string out;
   out.reserve(utf8.size());
@@ -66,6 +74,7 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
 }
 
 GbkDecoding GbkToUtf8(std::string_view gbk) {
+  if (IsAscii(gbk)) return {std::string(gbk), true};
   Converter converter(kUtf8, kGbk);
   GbkDecoding result;
   result.utf8.reserve(gbk.size() * 3 / 2);

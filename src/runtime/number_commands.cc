@@ -21,12 +21,30 @@ void Abs(ArgRecord* result, std::int32_t count, ArgRecord* args) {
   *result = ArgRecord::Double(x >= 0 ? x : -x);
 }
 
+namespace {
+
+// fmod, with a fast path for the whole numbers that programs mostly divide: for integers
+// below 2^53 the remainder of truncated division is exact in both forms, and the integer
+// form is several times cheaper.
+double FloatingRemainder(double a, double b) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (std::fabs(a) < kExact && std::fabs(b) < kExact && a == std::trunc(a) &&
+      b == std::trunc(b)) {
+    const auto remainder = static_cast<std::int64_t>(a) % static_cast<std::int64_t>(b);
+    // Keep the sign of a zero dividend, as fmod does (-0.0 stays -0.0).
+    return remainder == 0 ? std::copysign(0.0, a) : static_cast<double>(remainder);
+  }
+  return std::fmod(a, b);
+}
+
+}  // namespace
+
 void Remainder(ArgRecord* result, std::int32_t count, ArgRecord* args) {
   double r = count > 0 ? NumberOf(args[0]) : 0.0;
   for (std::int32_t i = 1; i < count; ++i) {
     double divisor = NumberOf(args[i]);
     if (divisor == 0.0) RuntimeError(kMsgRemainderByZero, 0);
-    r = std::fmod(r, divisor);
+    r = FloatingRemainder(r, divisor);
   }
   *result = ArgRecord::Double(r);
 }

@@ -1,5 +1,6 @@
 #include "runtime/service_table.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -66,16 +67,44 @@ constexpr ServiceTable kServices = {
 
 const ServiceTable& Services() { return kServices; }
 
+namespace {
+
+// The argument records of one call, laid out without gaps. Calls with few arguments (all of
+// the program's) keep them on the stack: a heap block per command call would dominate the
+// cost of the byte-by-byte routines. One record more than given, so that a call without
+// arguments still passes a valid address.
+class CallRecords {
+ public:
+  explicit CallRecords(std::initializer_list<ArgRecord> args) {
+    if (args.size() < kInline) {
+      std::copy(args.begin(), args.end(), inline_);
+      data_ = inline_;
+    } else {
+      heap_.assign(args);
+      heap_.emplace_back();
+      data_ = heap_.data();
+    }
+  }
+  ArgRecord* data() { return data_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  ArgRecord inline_[kInline];
+  std::vector<ArgRecord> heap_;
+  ArgRecord* data_;
+};
+
+}  // namespace
+
 ArgRecord CallCore(CommandEntry entry, std::initializer_list<ArgRecord> args) {
-  std::vector<ArgRecord> records(args);
-  records.push_back({});  // so that a call without arguments still passes a valid address
-  return kServices.call_core_command(entry, static_cast<std::int32_t>(args.size()), records.data());
+  CallRecords records(args);
+  return kServices.call_core_command(entry, static_cast<std::int32_t>(args.size()),
+                                     records.data());
 }
 
 ArgRecord CallLibrary(std::int32_t library_index, CommandEntry entry,
                       std::initializer_list<ArgRecord> args) {
-  std::vector<ArgRecord> records(args);
-  records.push_back({});
+  CallRecords records(args);
   return kServices.call_library_command(library_index, entry,
                                         static_cast<std::int32_t>(args.size()), records.data());
 }

@@ -1,4 +1,5 @@
 // The text commands: TrimSpaces, TextLength, MidText, LeftText, CharCode, CharOf, SplitText.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,9 @@ void SplitText(ArgRecord* result, std::int32_t count, ArgRecord* args) {
       parts.push_back(text);
     } else {
       std::vector<bool> match = MatchStarts(Bytes(text), Bytes(separator));
+      // At most one part per match and one for the rest: reserving that once keeps a long
+      // text from moving the part list again and again.
+      parts.reserve(static_cast<std::size_t>(std::count(match.begin(), match.end(), true)) + 1);
       std::size_t n = text.size();
       std::size_t cut = 0;
       std::size_t i = 0;
