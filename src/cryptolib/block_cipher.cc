@@ -1,5 +1,6 @@
 #include "cryptolib/block_cipher.h"
 
+#include <bit>
 #include <cstring>
 
 #include "cryptolib/base64.h"
@@ -46,6 +47,28 @@ std::string BlockCipher::DecryptText(std::string_view text) {
   DecryptCFB8bit(bytes, bytes, buffer.size());
   return buffer;
 }
+
+namespace {
+
+// Moves the bytes of a chaining value one place towards the front and puts c last: the
+// 8-bit CFB feedback, once per byte. Whole 64-bit words (read in memory order) keep it to a
+// few instructions instead of a library call per byte.
+template <std::size_t B>
+inline void ShiftIn(std::uint8_t (&cv)[B], std::uint8_t c) {
+  static_assert(B % 8 == 0);
+  std::uint64_t words[B / 8];
+  std::memcpy(words, cv, B);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (std::size_t w = 0; w + 1 < B / 8; ++w) words[w] = (words[w] >> 8) | (words[w + 1] << 56);
+    words[B / 8 - 1] = (words[B / 8 - 1] >> 8) | (std::uint64_t{c} << 56);
+  } else {
+    for (std::size_t w = 0; w + 1 < B / 8; ++w) words[w] = (words[w] << 8) | (words[w + 1] >> 56);
+    words[B / 8 - 1] = (words[B / 8 - 1] << 8) | c;
+  }
+  std::memcpy(cv, words, B);
+}
+
+}  // namespace
 
 template <std::size_t B>
 SizedBlockCipher<B>::SizedBlockCipher() {
@@ -156,8 +179,7 @@ void SizedBlockCipher<B>::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* o
   for (std::size_t i = 0; i < size; ++i) {
     EncryptBlock(cv_, keystream);
     const std::uint8_t c = in[i] ^ keystream[0];
-    std::memmove(cv_, cv_ + 1, B - 1);
-    cv_[B - 1] = c;
+    ShiftIn(cv_, c);
     out[i] = c;
   }
   SecureFill(keystream, 0, B);
@@ -171,8 +193,7 @@ void SizedBlockCipher<B>::DecryptCFB8bit(const std::uint8_t* in, std::uint8_t* o
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t c = in[i];
     EncryptBlock(cv_, keystream);
-    std::memmove(cv_, cv_ + 1, B - 1);
-    cv_[B - 1] = c;
+    ShiftIn(cv_, c);
     out[i] = c ^ keystream[0];
   }
   SecureFill(keystream, 0, B);
