@@ -29,9 +29,14 @@ install_missing() {
 
 jobs=$(nproc)
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  configure "$dir" "$@"
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -42,10 +47,13 @@ run_tests() {  # run_tests DIR
 case "${1:-}" in
   start)
     install_missing
-    build build/release -DCMAKE_BUILD_TYPE=Release -DQUILLAN_BUILD_BENCH=OFF
-    if [ -x build/release/src/quillan ]; then
+    # The same configuration as the test build, so that either reuses what the other built.
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if grep -q '^quillan:' <(ninja -C build/release -t targets all 2>/dev/null); then
+      cmake --build build/release -j "$jobs" --target quillan
       exec build/release/src/quillan
     fi
+    cmake --build build/release -j "$jobs" --target quillan-cli
     echo "The desktop window is not built yet; running the command-line self-test instead."
     exec build/release/src/quillan-cli selftest
     ;;
