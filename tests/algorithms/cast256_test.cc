@@ -3,7 +3,8 @@
 #include <cryptopp/cast.h>
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
+#include <memory>
 
 #include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
@@ -12,8 +13,6 @@ namespace quillan {
 namespace {
 
 using testing::Bytes;
-using testing::BytesToHex;
-using testing::RandomBytes;
 
 std::unique_ptr<BlockCipher> MakeCast256() { return std::make_unique<Cast256>(); }
 
@@ -35,20 +34,16 @@ TEST(Cast256, KnownAnswerTestPasses) { EXPECT_TRUE(Cast256().KnownAnswerTest());
 // 16, 20, ..., 32 bytes and pads them to 32 the same way, so a shorter key or one that is not
 // a whole number of words is handed to it padded with zeros to the next length it takes.
 TEST(Cast256, AgreesWithCryptoppOnEveryKeySize) {
-  std::mt19937 rng(15);
+  const auto peer = [](const Bytes& key, std::uint32_t,
+                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
+    Bytes k = key;
+    k.resize(std::max<std::size_t>(16, (k.size() + 3) / 4 * 4), 0);
+    if (encrypt) return std::make_unique<CryptoPP::CAST256::Encryption>(k.data(), k.size());
+    return std::make_unique<CryptoPP::CAST256::Decryption>(k.data(), k.size());
+  };
   Cast256 cipher;
-  for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
-    for (int k = 0; k < 6; ++k) {
-      const Bytes key = RandomBytes(rng, (bits + 7) / 8);
-      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
-      Bytes peer_key(key.begin(), key.begin() + bits / 8);
-      peer_key.resize(std::max<std::size_t>(16, (peer_key.size() + 3) / 4 * 4), 0);
-      cipher.Init(key.data(), bits);
-      CryptoPP::CAST256::Encryption encrypt(peer_key.data(), peer_key.size());
-      CryptoPP::CAST256::Decryption decrypt(peer_key.data(), peer_key.size());
-      testing::ExpectSameBlocksAsPeer(cipher, encrypt, decrypt, rng, 8);
-    }
-  }
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, peer, 15,
+                                         {.first_bits = 4, .keys_per_size = 6, .blocks = 8});
 }
 
 TEST(Cast256, ModesRoundTrip) {

@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <random>
-#include <string>
 
 #include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
@@ -60,7 +59,8 @@ TEST(Rc5Test, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeRc5, 0, 11, 40)
 // Sizes that are not a multiple of 8 bits give the peer the whole bytes only.
 TEST(Rc5Test, AgreesWithCryptoppOnRandomKeysOfEverySize) {
   Rc5 cipher;
-  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerRc5, 1995, 1, 255 * 8 + 4);
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerRc5, 1995,
+                                         {.last_bits = 255 * 8 + 4, .blocks = 1});
 }
 
 // Crypto++ takes keys of at most 255 bytes.

@@ -3,6 +3,7 @@
 #include <cryptopp/rc6.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "support/block_cipher_checks.h"
@@ -16,6 +17,15 @@ using testing::BytesToHex;
 using testing::RandomBytes;
 
 std::unique_ptr<BlockCipher> MakeRc6() { return std::make_unique<Rc6>(); }
+
+// Crypto++'s RC6 in one direction, keyed through its unchecked key set-up.
+template <typename Direction>
+std::unique_ptr<CryptoPP::BlockCipher> UncheckedPeer(const Bytes& key) {
+  auto peer = std::make_unique<Direction>();
+  peer->UncheckedSetKey(key.data(), static_cast<unsigned>(key.size()),
+                        CryptoPP::g_nullNameValuePairs);
+  return peer;
+}
 
 TEST(Rc6, Identity) {
   Rc6 cipher;
@@ -33,21 +43,14 @@ TEST(Rc6, KnownAnswerTestPasses) { EXPECT_TRUE(Rc6().KnownAnswerTest()); }
 // itself, which this test calls directly, handles any length as RC6 does. A key size that is
 // not a whole number of bytes reads only the whole bytes, and a 4-bit key is the empty key.
 TEST(Rc6, AgreesWithCryptoppOnEveryKeySize) {
-  std::mt19937 rng(4);
+  const auto peer = [](const Bytes& key, std::uint32_t,
+                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
+    if (encrypt) return UncheckedPeer<CryptoPP::RC6::Encryption>(key);
+    return UncheckedPeer<CryptoPP::RC6::Decryption>(key);
+  };
   Rc6 cipher;
-  for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
-    for (int k = 0; k < 2; ++k) {
-      const Bytes key = RandomBytes(rng, (bits + 7) / 8);
-      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
-      const unsigned key_bytes = bits / 8;
-      cipher.Init(key.data(), bits);
-      CryptoPP::RC6::Encryption encrypt;
-      CryptoPP::RC6::Decryption decrypt;
-      encrypt.UncheckedSetKey(key.data(), key_bytes, CryptoPP::g_nullNameValuePairs);
-      decrypt.UncheckedSetKey(key.data(), key_bytes, CryptoPP::g_nullNameValuePairs);
-      testing::ExpectSameBlocksAsPeer(cipher, encrypt, decrypt, rng, 4);
-    }
-  }
+  testing::ExpectEveryKeySizeMatchesPeer(cipher, peer, 4,
+                                         {.first_bits = 4, .keys_per_size = 2, .blocks = 4});
 }
 
 // The key lengths that Crypto++'s checked interface takes (16, 24 and 32 bytes) agree through it

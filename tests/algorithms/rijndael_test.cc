@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include "support/block_cipher_checks.h"
@@ -102,21 +103,15 @@ TEST_P(RijndaelPath, ShortKeysArePaddedWithZeros) {
 }
 
 TEST_P(RijndaelPath, AgreesWithCryptoppOnEveryKeySize) {
-  std::mt19937 rng(9);
-  auto owned = Make();
-  Rijndael& cipher = *owned;
-  for (std::uint32_t bits : testing::AcceptedKeySizes(cipher)) {
-    for (int k = 0; k < 6; ++k) {
-      // A key size that is not a whole number of bytes reads only the whole bytes.
-      const Bytes key = RandomBytes(rng, (bits + 7) / 8);
-      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
-      const Bytes aes_key = PaddedAesKey(key, bits);
-      cipher.Init(key.data(), bits);
-      CryptoPP::AES::Encryption encrypt(aes_key.data(), aes_key.size());
-      CryptoPP::AES::Decryption decrypt(aes_key.data(), aes_key.size());
-      testing::ExpectSameBlocksAsPeer(cipher, encrypt, decrypt, rng, 8);
-    }
-  }
+  // A key size that is not a whole number of bytes reads only the whole bytes.
+  const auto peer = [](const Bytes& key, std::uint32_t bits,
+                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
+    const Bytes k = PaddedAesKey(key, bits);
+    if (encrypt) return std::make_unique<CryptoPP::AES::Encryption>(k.data(), k.size());
+    return std::make_unique<CryptoPP::AES::Decryption>(k.data(), k.size());
+  };
+  testing::ExpectEveryKeySizeMatchesPeer(*Make(), peer, 9,
+                                         {.first_bits = 4, .keys_per_size = 6, .blocks = 8});
 }
 
 TEST_P(RijndaelPath, WipeRefusesWork) {

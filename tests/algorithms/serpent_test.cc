@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <string>
 
 #include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
@@ -87,19 +86,15 @@ TEST(Serpent, PaddingBitFollowsTheKey) {
 // Crypto++'s Serpent uses the same byte order: keys map as PeerKey says, blocks unchanged.
 // Every key size accepted here is checked on random keys and blocks, both directions.
 TEST(Serpent, AgreesWithCryptoPP) {
-  std::mt19937 rng(4);
-  for (std::uint32_t bits : testing::AcceptedKeySizes(Serpent())) {
-    for (int trial = 0; trial < 3; ++trial) {
-      const Bytes key = RandomBytes(rng, 32);
-      SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
-      const Bytes peer_key = PeerKey(key, bits);
-      CryptoPP::Serpent::Encryption peer_encrypt(peer_key.data(), peer_key.size());
-      CryptoPP::Serpent::Decryption peer_decrypt(peer_key.data(), peer_key.size());
-      Serpent cipher;
-      cipher.Init(key.data(), bits);
-      testing::ExpectSameBlocksAsPeer(cipher, peer_encrypt, peer_decrypt, rng, 4);
-    }
-  }
+  const auto peer = [](const Bytes& key, std::uint32_t bits,
+                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
+    const Bytes k = PeerKey(key, bits);
+    if (encrypt) return std::make_unique<CryptoPP::Serpent::Encryption>(k.data(), k.size());
+    return std::make_unique<CryptoPP::Serpent::Decryption>(k.data(), k.size());
+  };
+  Serpent cipher;
+  testing::ExpectEveryKeySizeMatchesPeer(
+      cipher, peer, 4, {.first_bits = 4, .key_bytes = 32, .keys_per_size = 3, .blocks = 4});
 }
 
 // The stored vectors as Crypto++ computes them: the same bytes, no mapping.

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
-#include <string>
 
 #include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
@@ -14,9 +12,6 @@ namespace quillan {
 namespace {
 
 using testing::Bytes;
-using testing::BytesToHex;
-using testing::HexToBytes;
-using testing::RandomBytes;
 
 // The key Crypto++'s Twofish needs to match a key of `bits` bits here: the first bits / 8
 // bytes, zero-padded to 16, 24 or 32 bytes as this class rounds the size up (a 132-bit key
@@ -63,19 +58,15 @@ TEST(Twofish, MdsTablesMatchPublishedValues) {
 // Crypto++'s Twofish uses the same byte order: keys map as PeerKey says, blocks unchanged.
 // Every key size accepted here is checked on random keys and blocks, both directions.
 TEST(Twofish, AgreesWithCryptoPP) {
-  std::mt19937 rng(6);
-  for (std::uint32_t bits : testing::AcceptedKeySizes(Twofish())) {
-    for (int trial = 0; trial < 3; ++trial) {
-      const Bytes key = RandomBytes(rng, 32);
-      SCOPED_TRACE(std::to_string(bits) + " bits, key " + BytesToHex(key));
-      const Bytes peer_key = PeerKey(key, bits);
-      CryptoPP::Twofish::Encryption peer_encrypt(peer_key.data(), peer_key.size());
-      CryptoPP::Twofish::Decryption peer_decrypt(peer_key.data(), peer_key.size());
-      Twofish cipher;
-      cipher.Init(key.data(), bits);
-      testing::ExpectSameBlocksAsPeer(cipher, peer_encrypt, peer_decrypt, rng, 4);
-    }
-  }
+  const auto peer = [](const Bytes& key, std::uint32_t bits,
+                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
+    const Bytes k = PeerKey(key, bits);
+    if (encrypt) return std::make_unique<CryptoPP::Twofish::Encryption>(k.data(), k.size());
+    return std::make_unique<CryptoPP::Twofish::Decryption>(k.data(), k.size());
+  };
+  Twofish cipher;
+  testing::ExpectEveryKeySizeMatchesPeer(
+      cipher, peer, 6, {.first_bits = 4, .key_bytes = 32, .keys_per_size = 3, .blocks = 4});
 }
 
 // Every key size the class accepts, through all five chaining modes of the frame

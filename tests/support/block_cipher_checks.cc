@@ -40,16 +40,20 @@ void ExpectSameBlocksAsPeer(BlockCipher& cipher, const CryptoPP::BlockTransforma
 }
 
 void ExpectEveryKeySizeMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
-                                   std::uint32_t seed, int blocks, std::uint32_t max_bits) {
+                                   std::uint32_t seed, const KeySweep& sweep) {
   std::mt19937 rng(seed);
-  const std::uint32_t last = max_bits == 0 ? cipher.MaxKeySize() : max_bits;
+  const std::uint32_t last = sweep.last_bits == 0 ? cipher.MaxKeySize() : sweep.last_bits;
   for (std::uint32_t bits : AcceptedKeySizes(cipher)) {
-    if (bits < 8 || bits > last) continue;
-    const Bytes key = RandomBytes(rng, bits / 8);
-    SCOPED_TRACE("key bits " + std::to_string(bits) + " key " + BytesToHex(key));
-    cipher.Init(key.data(), bits);
-    ExpectSameBlocksAsPeer(cipher, *peer(key, bits, true), *peer(key, bits, false), rng, blocks);
-    if (::testing::Test::HasFatalFailure()) return;
+    if (bits < sweep.first_bits || bits > last) continue;
+    for (int k = 0; k < sweep.keys_per_size; ++k) {
+      const Bytes key = RandomBytes(rng, sweep.key_bytes == 0 ? (bits + 7) / 8 : sweep.key_bytes);
+      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
+      const Bytes whole(key.begin(), key.begin() + bits / 8);
+      cipher.Init(key.data(), bits);
+      ExpectSameBlocksAsPeer(cipher, *peer(whole, bits, true), *peer(whole, bits, false), rng,
+                             sweep.blocks);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
   }
   cipher.Wipe();
 }

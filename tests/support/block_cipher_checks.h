@@ -36,12 +36,22 @@ void ExpectSameBlocksAsPeer(BlockCipher& cipher, const CryptoPP::BlockTransforma
                             const CryptoPP::BlockTransformation& peer_decrypt, std::mt19937& rng,
                             int blocks);
 
-// Every accepted key size from 8 bits up to max_bits (0: MaxKeySize), the sizes that are not
-// whole bytes using size div 8 bytes: one random key each, blocks random blocks through
-// EncryptECB and DecryptECB against the peer.
+// Which keys ExpectEveryKeySizeMatchesPeer tries.
+struct KeySweep {
+  // The sizes run first_bits, first_bits + 4, ..., last_bits (0: MaxKeySize).
+  std::uint32_t first_bits = 8;
+  std::uint32_t last_bits = 0;
+  // Random bytes drawn per key (0: the size rounded up to whole bytes); the class reads what
+  // it reads of them, the peer gets the size's whole bytes.
+  std::size_t key_bytes = 0;
+  int keys_per_size = 1;
+  int blocks = 3;
+};
+
+// Every key size of sweep: random keys, each with random blocks through EncryptECB and
+// DecryptECB against the peer.
 void ExpectEveryKeySizeMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
-                                   std::uint32_t seed = 1, int blocks = 3,
-                                   std::uint32_t max_bits = 0);
+                                   std::uint32_t seed = 1, const KeySweep& sweep = {});
 
 // The class through the frame's text modes on random keys of key_bits (0: of 1 to
 // max_key_bytes bytes each, 0: MaxKeySize / 8): with no IV given the frame starts from IV = E_K(0), so 8-bit CFB
