@@ -10,12 +10,6 @@
 
 namespace quillan::testing {
 
-Bytes RandomBytes(std::mt19937& rng, std::size_t n) {
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-  return out;
-}
-
 std::vector<std::uint32_t> AcceptedKeySizes(const Cipher& cipher) {
   std::vector<std::uint32_t> sizes;
   for (std::uint32_t bits = 4; bits <= cipher.MaxKeySize(); bits += 4) sizes.push_back(bits);

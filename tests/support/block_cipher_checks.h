@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cryptolib/block_cipher.h"
+#include "support/random_bytes.h"
 #include "support/vector_file.h"
 
 namespace quillan::testing {
@@ -24,8 +25,6 @@ using BlockCipherFactory = std::function<std::unique_ptr<BlockCipher>()>;
 // div 8 bytes), mapped to the peer's own key rules (padding, for instance).
 using PeerFactory = std::function<std::unique_ptr<CryptoPP::BlockCipher>(
     const Bytes& key, std::uint32_t key_bits, bool encrypt)>;
-
-Bytes RandomBytes(std::mt19937& rng, std::size_t n);
 
 // Every key size the class accepts: 4, 8, ..., MaxKeySize bits.
 std::vector<std::uint32_t> AcceptedKeySizes(const Cipher& cipher);

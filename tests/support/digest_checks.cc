@@ -5,15 +5,11 @@
 #include <random>
 #include <string>
 
+#include "support/random_bytes.h"
+
 namespace quillan::testing {
 
 namespace {
-
-Bytes RandomBytes(std::size_t n, std::mt19937& rng) {
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(rng());
-  return out;
-}
 
 Bytes Finish(Hash& hash) {
   Bytes digest(static_cast<std::size_t>(hash.HashSize()) / 8);
@@ -81,7 +77,7 @@ void ExpectAgreesWithPeer(const HashMaker& make, const DigestFunction& peer,
   auto hash = make();
   for (const std::size_t length : lengths) {
     SCOPED_TRACE("length " + std::to_string(length));
-    const Bytes message = RandomBytes(length, rng);
+    const Bytes message = RandomBytes(rng, length);
     const Bytes expected = peer(message);
 
     hash->Init();
