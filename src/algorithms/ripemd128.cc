@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "algorithms/ripemd_lines.h"
 #include "cryptolib/byte_order.h"
 #include "cryptolib/secure_wipe.h"
 #include "cryptolib/unroll.h"
@@ -14,32 +15,13 @@ constexpr std::uint32_t kInit[4] = {
     0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476,
 };
 
-// Step i of the left and the right line reads message word kWordLeft[i] / kWordRight[i],
-// rotates by kShiftLeft[i] / kShiftRight[i] and adds the constant of its round (i / 16).
-constexpr std::uint8_t kWordLeft[64] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-    7, 4, 13, 1, 10, 6, 15, 3, 12, 0, 9, 5, 2, 14, 11, 8,
-    3, 10, 14, 4, 9, 15, 8, 1, 2, 7, 0, 6, 13, 11, 5, 12,
-    1, 9, 11, 10, 0, 8, 12, 4, 13, 3, 7, 15, 14, 5, 6, 2,
-};
-constexpr std::uint8_t kWordRight[64] = {
-    5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 8, 1, 10, 3, 12,
-    6, 11, 3, 7, 0, 13, 5, 10, 14, 15, 8, 12, 4, 9, 1, 2,
-    15, 5, 1, 3, 7, 14, 6, 9, 11, 8, 12, 2, 10, 0, 4, 13,
-    8, 6, 4, 1, 3, 11, 15, 0, 5, 12, 2, 13, 9, 7, 10, 14,
-};
-constexpr std::uint8_t kShiftLeft[64] = {
-    11, 14, 15, 12, 5, 8, 7, 9, 11, 13, 14, 15, 6, 7, 9, 8,
-    7, 6, 8, 13, 11, 9, 7, 15, 7, 12, 15, 9, 11, 7, 13, 12,
-    11, 13, 6, 7, 14, 9, 13, 15, 14, 8, 13, 6, 5, 12, 7, 5,
-    11, 12, 14, 15, 14, 15, 9, 8, 9, 14, 5, 6, 8, 6, 5, 12,
-};
-constexpr std::uint8_t kShiftRight[64] = {
-    8, 9, 9, 11, 13, 15, 15, 5, 7, 7, 8, 11, 14, 14, 12, 6,
-    9, 13, 15, 7, 12, 8, 9, 11, 7, 7, 12, 7, 6, 15, 13, 11,
-    9, 7, 15, 11, 8, 6, 6, 14, 12, 13, 5, 14, 13, 13, 7, 5,
-    15, 5, 8, 11, 14, 14, 6, 14, 6, 9, 12, 9, 12, 5, 15, 8,
-};
+using ripemd_internal::F;
+using ripemd_internal::kShiftLeft;
+using ripemd_internal::kShiftRight;
+using ripemd_internal::kWordLeft;
+using ripemd_internal::kWordRight;
+
+// The constant each round of the left and the right line adds.
 constexpr std::uint32_t kConstantLeft[4] = {
     0x00000000, 0x5a827999, 0x6ed9eba1, 0x8f1bbcdc,
 };
@@ -49,20 +31,6 @@ constexpr std::uint32_t kConstantRight[4] = {
 // The Boolean function of each round of the left and the right line.
 constexpr int kFunctionLeft[4] = {1, 2, 3, 4};
 constexpr int kFunctionRight[4] = {4, 3, 2, 1};
-
-// The four Boolean functions, numbered 1 to 4.
-template <int kNumber>
-constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  if constexpr (kNumber == 1) {
-    return x ^ y ^ z;
-  } else if constexpr (kNumber == 2) {
-    return z ^ (x & (y ^ z));
-  } else if constexpr (kNumber == 3) {
-    return (x | ~y) ^ z;
-  } else {
-    return y ^ (z & (x ^ y));
-  }
-}
 
 // Step kStep of a line works on (a, b, c, d) = v[-kStep], ..., v[3 - kStep] (mod 4): the
 // new b goes where a was, so no variable moves.
