@@ -87,8 +87,12 @@ namespace sha1_internal {
 
 // The code of this section, the round lambda included, may use the SHA extensions; it runs
 // only where ShaExtensionsUsable() said yes.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sha,ssse3,sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sha,ssse3,sse4.1")
+#endif
 
 // Four rounds per sha1rnds4, the message schedule on sha1msg1, sha1msg2 and XOR, and the
 // rotated e of each next group of four from sha1nexte. Group g (of 20) uses message vector
@@ -137,7 +141,11 @@ namespace sha1_internal {
   state[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e_start, 3));
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool ShaExtensionsUsable() { return CpuHasShaExtensions(); }
 

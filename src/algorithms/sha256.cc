@@ -101,8 +101,12 @@ namespace sha256_internal {
 
 // The code of this section, the round lambda included, may use the SHA extensions; it runs
 // only where ShaExtensionsUsable() said yes.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sha,ssse3,sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sha,ssse3,sse4.1")
+#endif
 
 // The state lives as the lane pairs (a, b, e, f) and (c, d, g, h); each sha256rnds2 does two
 // steps. Group g (of 16) does steps 4g..4g+3 with message vector msg[g % 4] and works out
@@ -153,7 +157,11 @@ namespace sha256_internal {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool ShaExtensionsUsable() { return CpuHasShaExtensions(); }
 
