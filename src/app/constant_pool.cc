@@ -1,5 +1,5 @@
-// Compiled with the GBK execution character set: the Chinese literals below become the GBK
-// bytes that the tool shows.
+// Written in UTF-8; the build turns the Chinese literals below into the GBK bytes that the
+// tool shows.
 #include "app/constant_pool.h"
 
 namespace quillan::app {
