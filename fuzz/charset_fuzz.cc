@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "cli/charset.h"
+#include "platform/charset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto decoded = quillan::cli::GbkToUtf8(bytes);
-  if (const auto gbk = quillan::cli::Utf8ToGbk(bytes)) {
-    if (quillan::cli::GbkToUtf8(*gbk).utf8 != bytes) std::abort();
+  const auto decoded = quillan::platform::GbkToUtf8(bytes);
+  if (const auto gbk = quillan::platform::Utf8ToGbk(bytes)) {
+    if (quillan::platform::GbkToUtf8(*gbk).utf8 != bytes) std::abort();
   }
   (void)decoded;
   return 0;

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "app/scheme.h"
-#include "cli/charset.h"
 #include "cli/options.h"
 #include "cli/secret_source.h"
 #include "cryptolib/crypto_api.h"
+#include "platform/charset.h"
 
 namespace quillan::cli {
 
@@ -56,7 +56,7 @@ class Runner {
       return std::nullopt;
     }
     if (o_.charset == Charset::kRaw) return std::string(text);
-    auto gbk = Utf8ToGbk(text);
+    auto gbk = platform::Utf8ToGbk(text);
     if (!gbk) {
       exit = Fail(std::string(what) +
                       " is not valid UTF-8 or holds characters that GBK (code page 936) "
@@ -69,7 +69,7 @@ class Runner {
   // A text result followed by one line break.
   int TextOut(std::string_view text) {
     if (o_.charset == Charset::kRaw) return Write(std::string(text) + "\n");
-    const GbkDecoding decoded = GbkToUtf8(text);
+    const platform::GbkDecoding decoded = platform::GbkToUtf8(text);
     const int code = Write(decoded.utf8 + "\n");
     if (code != kExitDone) return code;
     if (!decoded.valid) {

@@ -1,13 +1,13 @@
-// Conversion of texts between the terminal's UTF-8 and the GBK (code page 936) bytes that
-// the tool works in.
-#ifndef QUILLAN_CLI_CHARSET_H_
-#define QUILLAN_CLI_CHARSET_H_
+// Conversion of texts between the UTF-8 of the Linux side (terminal, desktop, clipboard) and
+// the GBK (code page 936) bytes that the tool works in. One module for every boundary.
+#ifndef QUILLAN_PLATFORM_CHARSET_H_
+#define QUILLAN_PLATFORM_CHARSET_H_
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace quillan::cli {
+namespace quillan::platform {
 
 // GBK bytes of a UTF-8 text, or nothing when the text is not valid UTF-8 or holds a
 // character that GBK cannot represent.
@@ -22,6 +22,6 @@ struct GbkDecoding {
 
 GbkDecoding GbkToUtf8(std::string_view gbk);
 
-}  // namespace quillan::cli
+}  // namespace quillan::platform
 
-#endif  // QUILLAN_CLI_CHARSET_H_
+#endif  // QUILLAN_PLATFORM_CHARSET_H_

@@ -1,11 +1,11 @@
-#include "cli/charset.h"
+#include "platform/charset.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-namespace quillan::cli {
+namespace quillan::platform {
 
 namespace {
 
@@ -86,4 +86,4 @@ GbkDecoding GbkToUtf8(std::string_view gbk) {
   return result;
 }
 
-}  // namespace quillan::cli
+}  // namespace quillan::platform
