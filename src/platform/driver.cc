@@ -18,14 +18,17 @@ std::shared_ptr<Driver> GetDriver() {
 }
 
 bool PostInput(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
-  std::lock_guard lock(internal::State().mutex);
-  internal::WindowRecord* window = internal::FindWindowLocked(hwnd);
-  if (window == nullptr) return false;
-  auto queue = internal::State().queues.find(window->thread);
-  if (queue == internal::State().queues.end()) return false;
-  internal::EnqueueLocked(*queue->second,
-                          Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
-                          /*input=*/true);
+  {
+    std::lock_guard lock(internal::State().mutex);
+    internal::WindowRecord* window = internal::FindWindowLocked(hwnd);
+    if (window == nullptr) return false;
+    auto queue = internal::State().queues.find(window->thread);
+    if (queue == internal::State().queues.end()) return false;
+    internal::EnqueueLocked(
+        *queue->second, Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
+        /*input=*/true);
+  }
+  internal::WakeDriver();
   return true;
 }
 

@@ -22,10 +22,10 @@ class QueueHolder {
     if (!queue_) return;
     LayerState& state = State();
     std::vector<Hwnd> gone;
+    std::vector<std::unique_ptr<WindowRecord>> records;
     std::shared_ptr<Driver> driver;
     {
       std::lock_guard lock(state.mutex);
-      state.queues.erase(queue_->id);
       for (const std::shared_ptr<SentMessage>& sent : queue_->sent) {
         sent->done = true;
         sent->sender->wake.notify_all();
@@ -33,9 +33,12 @@ class QueueHolder {
       for (const auto& [hwnd, window] : state.windows) {
         if (window->thread == queue_->id) gone.push_back(hwnd);
       }
-      for (Hwnd hwnd : gone) RemoveWindowLocked(hwnd);
+      for (Hwnd hwnd : gone) records.push_back(RemoveWindowLocked(hwnd));
+      state.queues.erase(queue_->id);
       driver = state.driver;
     }
+    // The windows' own storage goes without the lock: a control's may call the layer.
+    records.clear();
     if (driver) {
       for (Hwnd hwnd : gone) driver->OnWindowChanged(hwnd, WindowChange::kDestroyed);
     }
@@ -86,10 +89,10 @@ std::uint32_t MessageTimeLocked() {
                                         .count());
 }
 
-void RemoveWindowLocked(Hwnd hwnd) {
+std::unique_ptr<WindowRecord> RemoveWindowLocked(Hwnd hwnd) {
   LayerState& state = State();
   auto it = state.windows.find(hwnd);
-  if (it == state.windows.end()) return;
+  if (it == state.windows.end()) return nullptr;
   WindowRecord& window = *it->second;
   if (WindowRecord* parent = FindWindowLocked(window.parent)) {
     Unlink(parent->children, hwnd);
@@ -105,14 +108,30 @@ void RemoveWindowLocked(Hwnd hwnd) {
   for (const auto& [other_hwnd, other] : state.windows) {
     if (other->owner == hwnd) other->owner = kNullHwnd;
   }
+  if (auto queue = state.queues.find(window.thread); queue != state.queues.end()) {
+    ThreadQueue& owner = *queue->second;
+    if (owner.focus == hwnd) owner.focus = kNullHwnd;
+    if (owner.active == hwnd) owner.active = kNullHwnd;
+    std::erase_if(owner.timers, [hwnd](const Timer& timer) { return timer.hwnd == hwnd; });
+  }
   --window.window_class->window_count;
+  std::unique_ptr<WindowRecord> record = std::move(it->second);
   state.windows.erase(it);
+  return record;
 }
 
 void EnqueueLocked(ThreadQueue& queue, const Message& message, bool input) {
   (input ? queue.input : queue.posted).push_back(message);
   queue.wake.notify_all();
-  DriverLocked()->WakeUp();
+}
+
+void WakeDriver() {
+  std::shared_ptr<Driver> driver;
+  {
+    std::lock_guard lock(State().mutex);
+    driver = DriverLocked();
+  }
+  driver->WakeUp();
 }
 
 void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/gdi.h"
 #include "platform/types.h"
+#include "platform/window.h"
 #include "platform/window_class.h"
 
 namespace quillan::platform::internal {
@@ -41,7 +43,21 @@ struct WindowRecord {
   ThreadId thread = 0;
   LongPtr id = 0;
   LongPtr user_data = 0;
+  // The class procedure's own storage (a control's state).
+  std::unique_ptr<WindowData> data;
+  HFont font = kNullFont;
+  std::uintptr_t icon = 0;
+  HCursor cursor = kNullCursor;  // kNullCursor: the class cursor
+  ColorRef text_color = kDefaultColor;
+  ColorRef background_color = kDefaultColor;
   bool destroying = false;
+};
+
+struct Timer {
+  Hwnd hwnd = kNullHwnd;
+  std::uintptr_t id = 0;
+  std::chrono::milliseconds interval{0};
+  std::chrono::steady_clock::time_point due;
 };
 
 struct ThreadQueue;
@@ -63,6 +79,9 @@ struct ThreadQueue {
   int quit_code = 0;
   int handling_sent = 0;  // depth of sent messages from other threads being handled
   std::array<bool, 256> keys_down{};
+  Hwnd focus = kNullHwnd;
+  Hwnd active = kNullHwnd;
+  std::vector<Timer> timers;
   std::condition_variable wake;
 };
 
@@ -90,10 +109,16 @@ std::shared_ptr<Driver> DriverLocked();
 bool ThreadAliveLocked(ThreadId thread);
 std::uint32_t MessageTimeLocked();
 // Takes the window out of the tables: off its parent's (or the top-level) list, its class
-// count lowered; windows it owned or parented lose that link.
-void RemoveWindowLocked(Hwnd hwnd);
-// Queues a posted (or input) message and wakes the thread.
+// count lowered; windows it owned or parented lose that link; its thread's focus, active
+// window and timers forget it. Returns the record, for the caller to release once the lock
+// is released (a control's storage may call the layer when it goes).
+std::unique_ptr<WindowRecord> RemoveWindowLocked(Hwnd hwnd);
+// Queues a posted (or input) message and wakes the thread's waits on the layer. The caller
+// then calls WakeDriver once the lock is released, so that a back end waiting in its own
+// loop wakes too.
 void EnqueueLocked(ThreadQueue& queue, const Message& message, bool input);
+// Wakes the back end's loop; called without the lock.
+void WakeDriver();
 // Runs the messages that other threads sent to this one; returns with the lock held.
 void HandleSentMessagesLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
 

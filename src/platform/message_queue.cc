@@ -1,5 +1,7 @@
 #include "platform/message_queue.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -28,7 +30,22 @@ void TrackKeyState(ThreadQueue& queue, const Message& message) {
   }
 }
 
-// Looks through posted messages, then input, then the quit flag.
+// A due timer whose message passes the filter, made into WM_TIMER.
+bool TakeTimerLocked(ThreadQueue& queue, Message* message, Hwnd hwnd, std::uint32_t filter_min,
+                     std::uint32_t filter_max, bool remove) {
+  auto now = std::chrono::steady_clock::now();
+  for (internal::Timer& timer : queue.timers) {
+    if (timer.due > now) continue;
+    Message candidate{timer.hwnd, kWmTimer, timer.id, 0, internal::MessageTimeLocked(), {}};
+    if (!Matches(candidate, hwnd, filter_min, filter_max)) continue;
+    *message = candidate;
+    if (remove) timer.due = now + timer.interval;
+    return true;
+  }
+  return false;
+}
+
+// Looks through posted messages, then input, then the quit flag, then the timers.
 bool TakeLocked(ThreadQueue& queue, Message* message, Hwnd hwnd, std::uint32_t filter_min,
                 std::uint32_t filter_max, bool remove) {
   for (bool input : {false, true}) {
@@ -50,7 +67,7 @@ bool TakeLocked(ThreadQueue& queue, Message* message, Hwnd hwnd, std::uint32_t f
     if (remove) queue.quit = false;
     return true;
   }
-  return false;
+  return TakeTimerLocked(queue, message, hwnd, filter_min, filter_max, remove);
 }
 
 // Gives the back end a chance to turn its native events into input, without blocking.
@@ -60,23 +77,41 @@ void PollDriver() {
     std::lock_guard lock(State().mutex);
     driver = internal::DriverLocked();
   }
-  driver->ProcessEvents(/*block=*/false);
+  driver->ProcessEvents(/*timeout_ms=*/0);
 }
 
 bool HasWaitingLocked(const ThreadQueue& queue) {
   return !queue.posted.empty() || !queue.input.empty() || queue.quit || !queue.sent.empty();
 }
 
-// Blocks until something arrives for the thread. A back end with its own event loop on this
-// thread waits in that loop (woken through Driver::WakeUp); otherwise the queue's condition
-// variable is used.
+// Milliseconds until the thread's next timer is due (0 when one is), -1 without timers.
+int MillisecondsToNextTimerLocked(const ThreadQueue& queue) {
+  if (queue.timers.empty()) return -1;
+  auto next = std::min_element(
+                  queue.timers.begin(), queue.timers.end(),
+                  [](const internal::Timer& a, const internal::Timer& b) { return a.due < b.due; })
+                  ->due;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+}
+
+// Blocks until something arrives for the thread or its next timer is due. A back end with its
+// own event loop on this thread waits in that loop (woken through Driver::WakeUp); otherwise
+// the queue's condition variable is used.
 void WaitLocked(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
   std::shared_ptr<Driver> driver = internal::DriverLocked();
+  int timeout_ms = MillisecondsToNextTimerLocked(queue);
+  if (timeout_ms == 0) return;
   lock.unlock();
-  bool pumped = driver->ProcessEvents(/*block=*/true);
+  bool pumped = driver->ProcessEvents(timeout_ms);
   lock.lock();
   if (pumped) return;
-  queue.wake.wait(lock, [&queue] { return HasWaitingLocked(queue); });
+  auto ready = [&queue] { return HasWaitingLocked(queue); };
+  if (timeout_ms < 0) {
+    queue.wake.wait(lock, ready);
+  } else {
+    queue.wake.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
+  }
 }
 
 // The character a key press makes, 0 for none. A US keyboard layout.
@@ -149,6 +184,7 @@ bool WaitMessage() {
 bool TranslateMessage(const Message& message) {
   bool system = message.message == kWmSysKeyDown;
   if (message.message != kWmKeyDown && !system) return false;
+  if ((message.lparam & kKeyCharDelivered) != 0) return false;
   std::lock_guard lock(State().mutex);
   ThreadQueue& queue = internal::CurrentQueueLocked();
   unsigned char character = CharacterOf(static_cast<std::uint32_t>(message.wparam),
@@ -172,40 +208,48 @@ LResult DispatchMessage(const Message& message) {
 }
 
 bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
-  std::lock_guard lock(State().mutex);
-  ThreadQueue* queue;
-  if (hwnd == kNullHwnd) {
-    queue = &internal::CurrentQueueLocked();
-  } else {
-    internal::WindowRecord* window = internal::FindWindowLocked(hwnd);
-    if (window == nullptr) return false;
-    auto it = State().queues.find(window->thread);
-    if (it == State().queues.end()) return false;
-    queue = it->second;
+  {
+    std::lock_guard lock(State().mutex);
+    ThreadQueue* queue;
+    if (hwnd == kNullHwnd) {
+      queue = &internal::CurrentQueueLocked();
+    } else {
+      internal::WindowRecord* window = internal::FindWindowLocked(hwnd);
+      if (window == nullptr) return false;
+      auto it = State().queues.find(window->thread);
+      if (it == State().queues.end()) return false;
+      queue = it->second;
+    }
+    internal::EnqueueLocked(
+        *queue, Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
+        /*input=*/false);
   }
-  internal::EnqueueLocked(*queue,
-                          Message{hwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
-                          /*input=*/false);
+  internal::WakeDriver();
   return true;
 }
 
 bool PostThreadMessage(ThreadId thread, std::uint32_t message, WParam wparam, LParam lparam) {
-  std::lock_guard lock(State().mutex);
-  auto it = State().queues.find(thread);
-  if (it == State().queues.end()) return false;
-  internal::EnqueueLocked(
-      *it->second, Message{kNullHwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
-      /*input=*/false);
+  {
+    std::lock_guard lock(State().mutex);
+    auto it = State().queues.find(thread);
+    if (it == State().queues.end()) return false;
+    internal::EnqueueLocked(
+        *it->second, Message{kNullHwnd, message, wparam, lparam, internal::MessageTimeLocked(), {}},
+        /*input=*/false);
+  }
+  internal::WakeDriver();
   return true;
 }
 
 void PostQuitMessage(int exit_code) {
-  std::lock_guard lock(State().mutex);
-  ThreadQueue& queue = internal::CurrentQueueLocked();
-  queue.quit = true;
-  queue.quit_code = exit_code;
-  queue.wake.notify_all();
-  internal::DriverLocked()->WakeUp();
+  {
+    std::lock_guard lock(State().mutex);
+    ThreadQueue& queue = internal::CurrentQueueLocked();
+    queue.quit = true;
+    queue.quit_code = exit_code;
+    queue.wake.notify_all();
+  }
+  internal::WakeDriver();
 }
 
 LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
@@ -225,7 +269,10 @@ LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lpar
   sent->sender = &self;
   owner->second->sent.push_back(sent);
   owner->second->wake.notify_all();
-  internal::DriverLocked()->WakeUp();
+  std::shared_ptr<Driver> driver = internal::DriverLocked();
+  lock.unlock();
+  driver->WakeUp();
+  lock.lock();
   for (;;) {
     // Messages sent to this thread meanwhile are handled, or a thread that sends back to us
     // while handling ours would wait for us forever.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 namespace quillan::platform {
 
 inline constexpr std::uint32_t kWmNull = 0x0000;
@@ -23,13 +25,18 @@ inline constexpr std::uint32_t kWmPaint = 0x000F;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmQuit = 0x0012;        // wparam: exit code
 inline constexpr std::uint32_t kWmShowWindow = 0x0018;  // wparam: shown
+inline constexpr std::uint32_t kWmSetCursor = 0x0020;
 inline constexpr std::uint32_t kWmSetFont = 0x0030;
 inline constexpr std::uint32_t kWmGetFont = 0x0031;
-inline constexpr std::uint32_t kWmWindowPosChanged = 0x0047;
+inline constexpr std::uint32_t kWmWindowPosChanged = 0x0047;  // after SetWindowPos
+inline constexpr std::uint32_t kWmContextMenu = 0x007B;
+inline constexpr std::uint32_t kWmGetIcon = 0x007F;
+inline constexpr std::uint32_t kWmSetIcon = 0x0080;  // lparam: the icon (HIcon), 0 for none
 inline constexpr std::uint32_t kWmNotify = 0x004E;
 inline constexpr std::uint32_t kWmNcCreate = 0x0081;   // lparam: const CreateStruct*; 0 fails
 inline constexpr std::uint32_t kWmNcDestroy = 0x0082;  // last message a window receives
 inline constexpr std::uint32_t kWmNcLButtonDown = 0x00A1;
+inline constexpr std::uint32_t kWmGetDlgCode = 0x0087;
 
 inline constexpr std::uint32_t kWmKeyFirst = 0x0100;
 inline constexpr std::uint32_t kWmKeyDown = 0x0100;  // wparam: virtual key
@@ -43,8 +50,8 @@ inline constexpr std::uint32_t kWmKeyLast = 0x0109;
 
 // wparam: MakeWParam(control id, notification code); lparam: the control.
 inline constexpr std::uint32_t kWmCommand = 0x0111;
-inline constexpr std::uint32_t kWmSysCommand = 0x0112;
-inline constexpr std::uint32_t kWmTimer = 0x0113;
+inline constexpr std::uint32_t kWmSysCommand = 0x0112;  // wparam: kSc* command
+inline constexpr std::uint32_t kWmTimer = 0x0113;       // wparam: timer id
 inline constexpr std::uint32_t kWmCtlColorEdit = 0x0133;
 inline constexpr std::uint32_t kWmCtlColorStatic = 0x0138;
 
@@ -57,10 +64,32 @@ inline constexpr std::uint32_t kWmRButtonDown = 0x0204;
 inline constexpr std::uint32_t kWmRButtonUp = 0x0205;
 inline constexpr std::uint32_t kWmMouseLast = 0x020E;
 
+// wparam: one character; a double-byte GBK character whole, lead byte in bits 8-15 (how an
+// input method delivers a character to a GBK window). Unhandled, it becomes WM_CHAR messages.
+inline constexpr std::uint32_t kWmImeChar = 0x0286;
+
 inline constexpr std::uint32_t kWmCut = 0x0300;
 inline constexpr std::uint32_t kWmCopy = 0x0301;
 inline constexpr std::uint32_t kWmPaste = 0x0302;
 inline constexpr std::uint32_t kWmClear = 0x0303;
+
+// What the desktop reports besides keys and the mouse, queued as input by back ends (see
+// driver.h). The default window procedure gives each its standard meaning, so that a control
+// only handles the ones it shows differently.
+//   kWmDesktopFocus: the user put the keyboard focus into the window (SetFocus).
+//   kWmDesktopSelect: the user selected text: wparam anchor, lparam caret, as byte offsets
+//     into the window text (an edit control treats it as EM_SETSEL).
+//   kWmDesktopChooseItem: the user picked list item wparam in a drop-down list.
+//   kWmDesktopDropDown: the drop-down list was opened (wparam 1) or closed (0) by the user.
+//   kWmDesktopButton: the user clicked the button with command id wparam (toolbars);
+//     lparam 1 when the click was on a drop-down arrow.
+//   kWmDesktopMoved: the window manager moved a top-level window to (wparam, lparam).
+inline constexpr std::uint32_t kWmDesktopFocus = 0x0390;
+inline constexpr std::uint32_t kWmDesktopSelect = 0x0391;
+inline constexpr std::uint32_t kWmDesktopChooseItem = 0x0392;
+inline constexpr std::uint32_t kWmDesktopDropDown = 0x0393;
+inline constexpr std::uint32_t kWmDesktopButton = 0x0394;
+inline constexpr std::uint32_t kWmDesktopMoved = 0x0395;
 
 // First number of a window class's private messages (controls use this range).
 inline constexpr std::uint32_t kWmUser = 0x0400;
@@ -73,6 +102,25 @@ inline constexpr std::uint32_t kMkLButton = 0x0001;
 inline constexpr std::uint32_t kMkRButton = 0x0002;
 inline constexpr std::uint32_t kMkShift = 0x0004;
 inline constexpr std::uint32_t kMkControl = 0x0008;
+
+// WM_SYSCOMMAND commands (the window menu and the caption's buttons).
+inline constexpr std::uint32_t kScClose = 0xF060;
+inline constexpr std::uint32_t kScMinimize = 0xF020;
+inline constexpr std::uint32_t kScMaximize = 0xF030;
+inline constexpr std::uint32_t kScRestore = 0xF120;
+
+// Bit of a WM_KEYDOWN's lparam set by a back end that delivers the key's character itself
+// (as WM_CHAR or kWmImeChar, from the desktop's keyboard layout or input method), so that
+// TranslateMessage makes no second one.
+inline constexpr LParam kKeyCharDelivered = 1 << 25;
+
+// WM_GETDLGCODE answers: what a control wants of the keys that a window would otherwise use
+// for its own keyboard handling.
+inline constexpr LResult kDlgcWantArrows = 0x0001;
+inline constexpr LResult kDlgcWantTab = 0x0002;
+inline constexpr LResult kDlgcWantAllKeys = 0x0004;
+inline constexpr LResult kDlgcHasSetSel = 0x0008;
+inline constexpr LResult kDlgcWantChars = 0x0080;
 
 // PeekMessage removal flags.
 inline constexpr std::uint32_t kPmNoRemove = 0x0000;

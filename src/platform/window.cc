@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/focus.h"
 #include "platform/layer_state.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
@@ -18,15 +20,25 @@ namespace {
 using internal::State;
 using internal::WindowRecord;
 
-// The top-left corner of the window's client area (the whole window here) on the screen.
-Point ScreenOriginLocked(const WindowRecord& window) {
-  Point origin{window.rect.left, window.rect.top};
+Rect InsetsOf(const WindowRecord& window) { return FrameInsets(window.style, window.ex_style); }
+
+// The top-left corner of the window's client area on the screen.
+Point ClientOriginLocked(const WindowRecord& window) {
+  Rect insets = InsetsOf(window);
+  Point origin{window.rect.left + insets.left, window.rect.top + insets.top};
   for (WindowRecord* parent = internal::FindWindowLocked(window.parent); parent != nullptr;
        parent = internal::FindWindowLocked(parent->parent)) {
-    origin.x += parent->rect.left;
-    origin.y += parent->rect.top;
+    Rect parent_insets = InsetsOf(*parent);
+    origin.x += parent->rect.left + parent_insets.left;
+    origin.y += parent->rect.top + parent_insets.top;
   }
   return origin;
+}
+
+Size ClientSizeLocked(const WindowRecord& window) {
+  Rect insets = InsetsOf(window);
+  return Size{std::max(0, window.rect.Width() - insets.left - insets.right),
+              std::max(0, window.rect.Height() - insets.top - insets.bottom)};
 }
 
 void MarkDestroyingLocked(WindowRecord& window) {
@@ -52,10 +64,12 @@ void SendDestroy(Hwnd hwnd) {
 void SendNcDestroy(Hwnd hwnd) {
   for (Hwnd child : ChildrenOf(hwnd)) SendNcDestroy(child);
   SendMessage(hwnd, kWmNcDestroy, 0, 0);
+  std::unique_ptr<WindowRecord> record;
   {
     std::lock_guard lock(State().mutex);
-    internal::RemoveWindowLocked(hwnd);
+    record = internal::RemoveWindowLocked(hwnd);
   }
+  record.reset();
   internal::NotifyDriver(hwnd, WindowChange::kDestroyed);
 }
 
@@ -335,6 +349,46 @@ LResult DefWindowProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lp
     case kWmClose:
       DestroyWindow(hwnd);
       return 0;
+    case kWmSetFont:
+    case kWmSetIcon: {
+      {
+        std::lock_guard lock(State().mutex);
+        WindowRecord* window = internal::FindWindowLocked(hwnd);
+        if (window == nullptr) return 0;
+        if (message == kWmSetFont) {
+          window->font = static_cast<HFont>(wparam);
+        } else {
+          window->icon = static_cast<std::uintptr_t>(lparam);
+        }
+      }
+      internal::NotifyDriver(hwnd,
+                             message == kWmSetFont ? WindowChange::kFont : WindowChange::kIcon);
+      return 0;
+    }
+    case kWmGetFont:
+    case kWmGetIcon: {
+      std::lock_guard lock(State().mutex);
+      WindowRecord* window = internal::FindWindowLocked(hwnd);
+      if (window == nullptr) return 0;
+      return message == kWmGetFont ? static_cast<LResult>(window->font)
+                                   : static_cast<LResult>(window->icon);
+    }
+    case kWmSysCommand:
+      if ((wparam & 0xFFF0) == kScClose) SendMessage(hwnd, kWmClose, 0, 0);
+      return 0;
+    case kWmImeChar: {
+      std::uint32_t character = static_cast<std::uint32_t>(wparam) & 0xFFFF;
+      if (character > 0xFF) SendMessage(hwnd, kWmChar, character >> 8, lparam);
+      SendMessage(hwnd, kWmChar, character & 0xFF, lparam);
+      return 0;
+    }
+    case kWmDesktopFocus:
+      SetFocus(hwnd);
+      return 0;
+    case kWmDesktopMoved:
+      SetWindowPos(hwnd, kHwndTop, static_cast<int>(wparam), static_cast<int>(lparam), 0, 0,
+                   kSwpNoSize | kSwpNoZOrder | kSwpNoActivate);
+      return 0;
     default:
       return 0;
   }
@@ -438,33 +492,124 @@ bool IsWindowEnabled(Hwnd hwnd) {
 }
 
 bool MoveWindow(Hwnd hwnd, int x, int y, int width, int height) {
+  return SetWindowPos(hwnd, kHwndTop, x, y, width, height, kSwpNoZOrder | kSwpNoActivate);
+}
+
+bool SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int width, int height,
+                  std::uint32_t flags) {
   Rect old_rect;
-  Rect new_rect{x, y, x + width, y + height};
+  Rect new_rect;
+  Size old_client;
+  Size new_client;
+  bool reordered = false;
   {
     std::lock_guard lock(State().mutex);
     WindowRecord* window = internal::FindWindowLocked(hwnd);
     if (window == nullptr) return false;
     old_rect = window->rect;
+    old_client = ClientSizeLocked(*window);
+    new_rect = old_rect;
+    if ((flags & kSwpNoMove) == 0) {
+      new_rect.right = x + old_rect.Width();
+      new_rect.bottom = y + old_rect.Height();
+      new_rect.left = x;
+      new_rect.top = y;
+    }
+    if ((flags & kSwpNoSize) == 0) {
+      new_rect.right = new_rect.left + std::max(0, width);
+      new_rect.bottom = new_rect.top + std::max(0, height);
+    }
     window->rect = new_rect;
+    new_client = ClientSizeLocked(*window);
+    if ((flags & kSwpNoZOrder) == 0) {
+      WindowRecord* parent = internal::FindWindowLocked(window->parent);
+      std::vector<Hwnd>& siblings = parent == nullptr ? State().top_levels : parent->children;
+      if (insert_after == kHwndTopmost || insert_after == kHwndNoTopmost) {
+        if (parent == nullptr) {
+          window->ex_style = insert_after == kHwndTopmost ? window->ex_style | kWsExTopmost
+                                                          : window->ex_style & ~kWsExTopmost;
+        }
+        insert_after = kHwndTop;
+      }
+      auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+      if (insert_after != hwnd &&
+          (insert_after == kHwndTop || insert_after == kHwndBottom ||
+           std::find(siblings.begin(), siblings.end(), insert_after) != siblings.end())) {
+        std::vector<Hwnd> before = siblings;
+        siblings.erase(it);
+        if (insert_after == kHwndTop) {
+          siblings.insert(siblings.begin(), hwnd);
+        } else if (insert_after == kHwndBottom) {
+          siblings.push_back(hwnd);
+        } else {
+          siblings.insert(std::find(siblings.begin(), siblings.end(), insert_after) + 1, hwnd);
+        }
+        reordered = siblings != before;
+      }
+    }
   }
-  if (old_rect == new_rect) return true;
-  if (old_rect.left != x || old_rect.top != y) {
+  bool moved = old_rect != new_rect;
+  if (moved || reordered || (flags & kSwpFrameChanged) != 0) {
+    SendMessage(hwnd, kWmWindowPosChanged, 0, 0);
+  }
+  if (old_rect.left != new_rect.left || old_rect.top != new_rect.top) {
     SendMessage(hwnd, kWmMove, 0,
-                MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)));
+                MakeLParam(static_cast<std::uint16_t>(new_rect.left),
+                           static_cast<std::uint16_t>(new_rect.top)));
   }
-  if (old_rect.Width() != width || old_rect.Height() != height) {
+  if (old_client != new_client) {
     SendMessage(hwnd, kWmSize, 0,
-                MakeLParam(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)));
+                MakeLParam(static_cast<std::uint16_t>(new_client.width),
+                           static_cast<std::uint16_t>(new_client.height)));
   }
-  internal::NotifyDriver(hwnd, WindowChange::kGeometry);
+  if ((flags & kSwpShowWindow) != 0) ShowWindow(hwnd, kSwShowNa);
+  if ((flags & kSwpHideWindow) != 0) ShowWindow(hwnd, kSwHide);
+  if (moved) internal::NotifyDriver(hwnd, WindowChange::kGeometry);
+  if (reordered) internal::NotifyDriver(hwnd, WindowChange::kZOrder);
+  if ((flags & kSwpFrameChanged) != 0) internal::NotifyDriver(hwnd, WindowChange::kStyle);
   return true;
+}
+
+Rect FrameInsets(std::uint32_t style, std::uint32_t ex_style) {
+  // Classic desktop metrics: caption bar 19 (small caption 15), sizing frame 4, dialog frame
+  // 3, thin border 1, sunken client edge 2, static edge 1, scroll bar 17.
+  int edge = 0;
+  if ((style & kWsThickFrame) != 0) {
+    edge = 4;
+  } else if ((style & kWsDlgFrame) != 0 || (ex_style & kWsExDlgModalFrame) != 0) {
+    edge = 3;
+  } else if ((style & kWsBorder) != 0) {
+    edge = 1;
+  }
+  if ((ex_style & kWsExClientEdge) != 0) edge += 2;
+  if ((ex_style & kWsExStaticEdge) != 0) edge += 1;
+  Rect insets{edge, edge, edge, edge};
+  if ((style & kWsCaption) == kWsCaption) {
+    insets.top += (ex_style & kWsExToolWindow) != 0 ? 15 : 19;
+  }
+  if ((style & kWsVScroll) != 0) insets.right += 17;
+  if ((style & kWsHScroll) != 0) insets.bottom += 17;
+  return insets;
+}
+
+void AdjustWindowRectEx(Rect* rect, std::uint32_t style, std::uint32_t ex_style) {
+  Rect insets = FrameInsets(style & ~(kWsVScroll | kWsHScroll), ex_style);
+  rect->left -= insets.left;
+  rect->top -= insets.top;
+  rect->right += insets.right;
+  rect->bottom += insets.bottom;
 }
 
 bool GetWindowRect(Hwnd hwnd, Rect* rect) {
   std::lock_guard lock(State().mutex);
   WindowRecord* window = internal::FindWindowLocked(hwnd);
   if (window == nullptr) return false;
-  Point origin = ScreenOriginLocked(*window);
+  Point origin{window->rect.left, window->rect.top};
+  if (WindowRecord* parent = internal::FindWindowLocked(window->parent)) {
+    Point parent_origin = ClientOriginLocked(*parent);
+    origin.x += parent_origin.x;
+    origin.y += parent_origin.y;
+  }
   *rect =
       Rect{origin.x, origin.y, origin.x + window->rect.Width(), origin.y + window->rect.Height()};
   return true;
@@ -474,7 +619,8 @@ bool GetClientRect(Hwnd hwnd, Rect* rect) {
   std::lock_guard lock(State().mutex);
   WindowRecord* window = internal::FindWindowLocked(hwnd);
   if (window == nullptr) return false;
-  *rect = Rect{0, 0, window->rect.Width(), window->rect.Height()};
+  Size size = ClientSizeLocked(*window);
+  *rect = Rect{0, 0, size.width, size.height};
   return true;
 }
 
@@ -482,7 +628,7 @@ bool ClientToScreen(Hwnd hwnd, Point* point) {
   std::lock_guard lock(State().mutex);
   WindowRecord* window = internal::FindWindowLocked(hwnd);
   if (window == nullptr) return false;
-  Point origin = ScreenOriginLocked(*window);
+  Point origin = ClientOriginLocked(*window);
   point->x += origin.x;
   point->y += origin.y;
   return true;
@@ -492,10 +638,75 @@ bool ScreenToClient(Hwnd hwnd, Point* point) {
   std::lock_guard lock(State().mutex);
   WindowRecord* window = internal::FindWindowLocked(hwnd);
   if (window == nullptr) return false;
-  Point origin = ScreenOriginLocked(*window);
+  Point origin = ClientOriginLocked(*window);
   point->x -= origin.x;
   point->y -= origin.y;
   return true;
 }
+
+bool SetWindowData(Hwnd hwnd, std::unique_ptr<WindowData> data) {
+  std::unique_ptr<WindowData> old;
+  {
+    std::lock_guard lock(State().mutex);
+    WindowRecord* window = internal::FindWindowLocked(hwnd);
+    if (window == nullptr) return false;
+    old = std::exchange(window->data, std::move(data));
+  }
+  return true;
+}
+
+WindowData* GetWindowData(Hwnd hwnd) {
+  std::lock_guard lock(State().mutex);
+  WindowRecord* window = internal::FindWindowLocked(hwnd);
+  return window == nullptr ? nullptr : window->data.get();
+}
+
+ControlKind GetControlKind(Hwnd hwnd) {
+  std::lock_guard lock(State().mutex);
+  WindowRecord* window = internal::FindWindowLocked(hwnd);
+  return window == nullptr ? ControlKind::kWindow : window->window_class->info.kind;
+}
+
+bool SetWindowColors(Hwnd hwnd, ColorRef text, ColorRef background) {
+  {
+    std::lock_guard lock(State().mutex);
+    WindowRecord* window = internal::FindWindowLocked(hwnd);
+    if (window == nullptr) return false;
+    if (window->text_color == text && window->background_color == background) return true;
+    window->text_color = text;
+    window->background_color = background;
+  }
+  internal::NotifyDriver(hwnd, WindowChange::kColors);
+  return true;
+}
+
+bool GetWindowColors(Hwnd hwnd, ColorRef* text, ColorRef* background) {
+  std::lock_guard lock(State().mutex);
+  WindowRecord* window = internal::FindWindowLocked(hwnd);
+  if (window == nullptr) return false;
+  *text = window->text_color;
+  *background = window->background_color;
+  return true;
+}
+
+bool SetWindowCursor(Hwnd hwnd, HCursor cursor) {
+  {
+    std::lock_guard lock(State().mutex);
+    WindowRecord* window = internal::FindWindowLocked(hwnd);
+    if (window == nullptr) return false;
+    if (window->cursor == cursor) return true;
+    window->cursor = cursor;
+  }
+  internal::NotifyDriver(hwnd, WindowChange::kCursor);
+  return true;
+}
+
+HCursor GetWindowCursor(Hwnd hwnd) {
+  std::lock_guard lock(State().mutex);
+  WindowRecord* window = internal::FindWindowLocked(hwnd);
+  return window == nullptr ? kNullCursor : window->cursor;
+}
+
+HFont GetWindowFont(Hwnd hwnd) { return static_cast<HFont>(SendMessage(hwnd, kWmGetFont, 0, 0)); }
 
 }  // namespace quillan::platform

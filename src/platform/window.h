@@ -5,10 +5,13 @@
 #define QUILLAN_PLATFORM_WINDOW_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/gdi.h"
 #include "platform/types.h"
+#include "platform/window_class.h"
 
 namespace quillan::platform {
 
@@ -87,8 +90,30 @@ LResult CallWindowProc(WindowProc proc, Hwnd hwnd, std::uint32_t message, WParam
 
 // The default handling of every message a window procedure does not handle itself:
 // WM_NCCREATE stores the creation text, WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH keep the
-// window text, WM_CLOSE destroys the window; anything else answers 0.
+// window text, WM_SETFONT/WM_GETFONT the font and WM_SETICON/WM_GETICON the icon, WM_CLOSE
+// destroys the window, WM_SYSCOMMAND with kScClose sends WM_CLOSE, kWmImeChar becomes WM_CHAR
+// messages, the desktop reports take their standard effect (kWmDesktopFocus sets the focus,
+// kWmDesktopMoved moves the window); anything else answers 0.
 LResult DefWindowProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam);
+
+// A window class procedure's own per-window storage (a control's state), owned by the window
+// and released after its WM_NCDESTROY. The application's slot (kGwlpUserData) stays free for
+// whoever creates or subclasses the window. Used on the window's thread only.
+class WindowData {
+ public:
+  virtual ~WindowData() = default;
+};
+// Replaces the storage (the old one is released); false for an invalid window.
+bool SetWindowData(Hwnd hwnd, std::unique_ptr<WindowData> data);
+// The storage, null when there is none; valid until replaced or the window is gone.
+WindowData* GetWindowData(Hwnd hwnd);
+template <typename T>
+T* GetWindowDataAs(Hwnd hwnd) {
+  return dynamic_cast<T*>(GetWindowData(hwnd));
+}
+
+// What back ends show for the window (its class's kind).
+ControlKind GetControlKind(Hwnd hwnd);
 
 // Window text (GBK bytes), through WM_SETTEXT and WM_GETTEXT, so that a window procedure
 // sees and can override both.
@@ -110,9 +135,45 @@ bool EnableWindow(Hwnd hwnd, bool enable);
 bool IsWindowEnabled(Hwnd hwnd);
 
 // Geometry. A window's rectangle is kept in its parent's client coordinates (screen
-// coordinates for a top-level window); the client area is the whole window in this layer.
+// coordinates for a top-level window). The client area is the rectangle less the frame that
+// the styles ask for (caption bar, borders, edges, scroll bars), measured as the classic
+// Win32 desktop draws it, so that components keep the positions they were designed at.
 // MoveWindow sends WM_MOVE (client position) and WM_SIZE (client size) for what changed.
 bool MoveWindow(Hwnd hwnd, int x, int y, int width, int height);
+
+// SetWindowPos: z-order places and flags.
+inline constexpr Hwnd kHwndTop{0};
+inline constexpr Hwnd kHwndBottom{1};
+inline constexpr Hwnd kHwndTopmost{0xFFFFFFFF};
+inline constexpr Hwnd kHwndNoTopmost{0xFFFFFFFE};
+inline constexpr std::uint32_t kSwpNoSize = 0x0001;
+inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoZOrder = 0x0004;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
+inline constexpr std::uint32_t kSwpFrameChanged = 0x0020;
+inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
+inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
+// Moves, sizes, re-orders, shows or hides a window in one call. insert_after is a sibling
+// (the window goes directly below it), kHwndTop or kHwndBottom; kHwndTopmost and
+// kHwndNoTopmost set or clear WS_EX_TOPMOST of a top-level window and place it at the top.
+// Sends WM_WINDOWPOSCHANGED after the change.
+bool SetWindowPos(Hwnd hwnd, Hwnd insert_after, int x, int y, int width, int height,
+                  std::uint32_t flags);
+
+// The frame that styles give a window: the distance of the client area from each edge.
+Rect FrameInsets(std::uint32_t style, std::uint32_t ex_style);
+// Grows a client rectangle into the window rectangle for those styles (Win32
+// AdjustWindowRectEx without a menu).
+void AdjustWindowRectEx(Rect* rect, std::uint32_t style, std::uint32_t ex_style);
+
+// Colours a window asks back ends to draw it in (kDefaultColor: the desktop's).
+bool SetWindowColors(Hwnd hwnd, ColorRef text, ColorRef background);
+bool GetWindowColors(Hwnd hwnd, ColorRef* text, ColorRef* background);
+// The mouse pointer over the window (kNullCursor: its class's cursor).
+bool SetWindowCursor(Hwnd hwnd, HCursor cursor);
+HCursor GetWindowCursor(Hwnd hwnd);
+// The font a window shows its text in (WM_GETFONT; kNullFont: the default font).
+HFont GetWindowFont(Hwnd hwnd);
 // The window rectangle in screen coordinates.
 bool GetWindowRect(Hwnd hwnd, Rect* rect);
 // (0, 0, width, height).

@@ -21,8 +21,9 @@ class LoopDriver final : public Driver {
 
   void OnWindowChanged(Hwnd, WindowChange) override {}
 
-  bool ProcessEvents(bool block) override {
+  bool ProcessEvents(int timeout_ms) override {
     if (std::this_thread::get_id() != gui_thread_) return false;
+    bool block = timeout_ms != 0;
     std::vector<Hwnd> clicks;
     {
       std::unique_lock lock(mutex_);

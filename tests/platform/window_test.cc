@@ -266,8 +266,10 @@ TEST_F(WindowTest, GeometryIsRelativeToTheParentsClientArea) {
   MoveWindow(child, 10, 20, 100, 50);  // same size as made
   MoveWindow(child, 10, 20, 30, 40);
   MoveWindow(child, 10, 20, 30, 40);
-  EXPECT_EQ(Log().Entries(),
-            (std::vector<LoggedMessage>{{child, kWmMove, 0}, {child, kWmSize, 0}}));
+  EXPECT_EQ(Log().Entries(), (std::vector<LoggedMessage>{{child, kWmWindowPosChanged, 0},
+                                                         {child, kWmMove, 0},
+                                                         {child, kWmWindowPosChanged, 0},
+                                                         {child, kWmSize, 0}}));
   Hwnd grandchild = MakeWindow(child);
   MoveWindow(grandchild, 1, 2, 5, 6);
 
@@ -326,7 +328,7 @@ class ChangeRecorder final : public Driver {
     std::lock_guard lock(mutex_);
     changes_.push_back({hwnd, change});
   }
-  bool ProcessEvents(bool) override { return false; }
+  bool ProcessEvents(int) override { return false; }
   void WakeUp() override {}
   int ShowMessageBox(const MessageBoxRequest&) override { return kIdOk; }
   void ClearClipboard() override {}

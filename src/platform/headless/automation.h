@@ -55,6 +55,8 @@ class Automation {
   std::optional<std::string> ClipboardText() const;
 
   void SetScreenSize(Size size);
+  // How often the warning sound was asked for (a refused key or paste).
+  int Beeps() const { return driver_->Beeps(); }
 
   HeadlessDriver& driver() const { return *driver_; }
 

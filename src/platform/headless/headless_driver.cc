@@ -10,7 +10,7 @@ namespace quillan::platform::headless {
 void HeadlessDriver::OnWindowChanged(Hwnd, WindowChange) {}
 
 // No native events: the layer waits on its own queues.
-bool HeadlessDriver::ProcessEvents(bool) { return false; }
+bool HeadlessDriver::ProcessEvents(int) { return false; }
 
 void HeadlessDriver::WakeUp() {}
 
@@ -64,6 +64,30 @@ void HeadlessDriver::ClearShownMessageBoxes() {
 void HeadlessDriver::SetScreenSize(Size size) {
   std::lock_guard lock(mutex_);
   screen_ = size;
+}
+
+}  // namespace quillan::platform::headless
+
+namespace quillan::platform::headless {
+
+Point HeadlessDriver::CursorPos() {
+  std::lock_guard lock(mutex_);
+  return cursor_;
+}
+
+void HeadlessDriver::SetCursorPos(Point point) {
+  std::lock_guard lock(mutex_);
+  cursor_ = point;
+}
+
+void HeadlessDriver::Beep() {
+  std::lock_guard lock(mutex_);
+  ++beeps_;
+}
+
+int HeadlessDriver::Beeps() const {
+  std::lock_guard lock(mutex_);
+  return beeps_;
 }
 
 }  // namespace quillan::platform::headless

@@ -27,7 +27,7 @@ struct ShownMessageBox {
 class HeadlessDriver final : public Driver {
  public:
   void OnWindowChanged(Hwnd hwnd, WindowChange change) override;
-  bool ProcessEvents(bool block) override;
+  bool ProcessEvents(int timeout_ms) override;
   void WakeUp() override;
   // Records the box and answers with the next scripted answer, or with the box's default
   // button when none is left.
@@ -36,11 +36,16 @@ class HeadlessDriver final : public Driver {
   void SetClipboardText(std::string text) override;
   std::optional<std::string> ClipboardText() override;
   Size ScreenSize() override;
+  Point CursorPos() override;
+  void SetCursorPos(Point point) override;
+  // Counts the warning sounds instead of making them.
+  void Beep() override;
 
   void QueueMessageBoxAnswer(int button);
   std::vector<ShownMessageBox> ShownMessageBoxes() const;
   void ClearShownMessageBoxes();
   void SetScreenSize(Size size);
+  int Beeps() const;
 
  private:
   mutable std::mutex mutex_;
@@ -48,6 +53,8 @@ class HeadlessDriver final : public Driver {
   std::vector<ShownMessageBox> shown_;
   std::optional<std::string> clipboard_;
   Size screen_{1024, 768};
+  Point cursor_;
+  int beeps_ = 0;
 };
 
 }  // namespace quillan::platform::headless
