@@ -28,18 +28,19 @@ enum class WindowChange {
   kParent,
   kStyle,  // styles or extended styles (read-only, alignment, border, ...)
   kZOrder,
-  kFocus,         // the window got the keyboard focus
-  kFont,          // WM_SETFONT
-  kColors,        // SetWindowColors
-  kCursor,        // SetWindowCursor
-  kIcon,          // WM_SETICON
-  kSelection,     // an edit control's selection or caret
-  kPasswordChar,  // an edit control's password character
-  kItems,         // a list's items
-  kCurrentItem,   // a list's current item
-  kDropDown,      // a drop-down list opened or closed
-  kButtons,       // a toolbar's buttons, their states or texts
-  kImages,        // a toolbar's image lists
+  kFocus,           // the window got the keyboard focus
+  kFont,            // WM_SETFONT
+  kColors,          // SetWindowColors
+  kCursor,          // SetWindowCursor
+  kIcon,            // WM_SETICON
+  kAccessibleName,  // SetAccessibleName
+  kSelection,       // an edit control's selection or caret
+  kPasswordChar,    // an edit control's password character
+  kItems,           // a list's items
+  kCurrentItem,     // a list's current item
+  kDropDown,        // a drop-down list opened or closed
+  kButtons,         // a toolbar's buttons, their states or texts
+  kImages,          // a toolbar's image lists
 };
 
 // A message box as the layer asks a driver to show it. Texts are GBK bytes.

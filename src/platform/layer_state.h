@@ -36,6 +36,7 @@ struct WindowRecord {
   std::uint32_t style = 0;
   std::uint32_t ex_style = 0;
   std::string text;
+  std::string accessible_name;
   Rect rect;  // in the parent's client coordinates, or on the screen for a top-level window
   Hwnd parent = kNullHwnd;
   Hwnd owner = kNullHwnd;

@@ -8,6 +8,8 @@
 #include "platform/driver.h"
 #include "platform/focus.h"
 #include "platform/gdi.h"
+#include "platform/icons.h"
+#include "platform/image_lists.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"

@@ -707,6 +707,23 @@ HCursor GetWindowCursor(Hwnd hwnd) {
   return window == nullptr ? kNullCursor : window->cursor;
 }
 
+bool SetAccessibleName(Hwnd hwnd, std::string_view name) {
+  {
+    std::lock_guard lock(State().mutex);
+    WindowRecord* window = internal::FindWindowLocked(hwnd);
+    if (window == nullptr) return false;
+    window->accessible_name = name.substr(0, name.find('\0'));
+  }
+  internal::NotifyDriver(hwnd, WindowChange::kAccessibleName);
+  return true;
+}
+
+std::string GetAccessibleName(Hwnd hwnd) {
+  std::lock_guard lock(State().mutex);
+  WindowRecord* window = internal::FindWindowLocked(hwnd);
+  return window == nullptr ? std::string() : window->accessible_name;
+}
+
 HFont GetWindowFont(Hwnd hwnd) { return static_cast<HFont>(SendMessage(hwnd, kWmGetFont, 0, 0)); }
 
 }  // namespace quillan::platform

@@ -172,6 +172,10 @@ bool GetWindowColors(Hwnd hwnd, ColorRef* text, ColorRef* background);
 // The mouse pointer over the window (kNullCursor: its class's cursor).
 bool SetWindowCursor(Hwnd hwnd, HCursor cursor);
 HCursor GetWindowCursor(Hwnd hwnd);
+// The name by which assistive technology (and tests that drive the desktop) find the window,
+// GBK bytes: a component's name, such as 编辑框原文.
+bool SetAccessibleName(Hwnd hwnd, std::string_view name);
+std::string GetAccessibleName(Hwnd hwnd);
 // The font a window shows its text in (WM_GETFONT; kNullFont: the default font).
 HFont GetWindowFont(Hwnd hwnd);
 // The window rectangle in screen coordinates.
