@@ -187,6 +187,14 @@ inline constexpr std::uint32_t kTbStyleCustomErase = 0x2000;
 inline constexpr std::uint32_t kTbStyleTransparent = 0x8000;
 inline constexpr std::uint32_t kTbStyleExDrawDdArrows = 0x0001;
 
+// The head of every WM_NOTIFY notification (lparam points to it): the control that sends it,
+// its control id and the notification code.
+struct NotifyHeader {
+  Hwnd from = kNullHwnd;
+  std::uintptr_t id = 0;
+  std::int32_t code = 0;
+};
+
 // Notifications through WM_NOTIFY (lparam: const NotifyHeader*).
 inline constexpr std::int32_t kTbnDropDown = -710;
 inline constexpr std::int32_t kTtnGetDispInfo = -520;  // a tool tip asks for its text

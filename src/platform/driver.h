@@ -87,6 +87,9 @@ class Driver {
   virtual void SetCursorPos(Point) {}
   // The desktop's warning sound.
   virtual void Beep() {}
+  // Opens a document (a help file) with the desktop's application for it; false when there
+  // is none.
+  virtual bool OpenDocument(const std::string& /*path*/) { return false; }
 
   // Where the caret of an edit control lands when moved by `lines` lines as the desktop lays
   // the text out (wrapped lines count), as a byte offset; nothing when the back end does not

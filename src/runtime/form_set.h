@@ -44,6 +44,11 @@ class FormSet {
   // Runtime-callback requests that concern windows (window destroyed, raise event, typed
   // event, ...); 0 for requests the set does not serve.
   virtual std::intptr_t Request(std::int32_t code, std::intptr_t arg1, std::intptr_t arg2) = 0;
+
+  // Called by the message loop before a message is translated and dispatched, so that the
+  // window it belongs to can handle its keyboard (Tab, Enter, Escape, ...). True when the
+  // message was handled and must not be dispatched.
+  virtual bool PreTranslateMessage(const platform::Message& message) = 0;
 };
 
 // Reads a form set from form resource bytes (read in place: the bytes outlive the set);

@@ -42,6 +42,13 @@ bool IsNonIdleMessage(const platform::Message& message) {
   return message.message != platform::kWmPaint && message.message != kWmSysTimer;
 }
 
+// The loaded windows' keyboard handling first; then the usual translation and dispatch.
+void Pump(const RuntimeState& state, const platform::Message& message) {
+  if (state.form_set != nullptr && state.form_set->PreTranslateMessage(message)) return;
+  platform::TranslateMessage(message);
+  platform::DispatchMessage(message);
+}
+
 }  // namespace
 
 void RunMessageLoop() {
@@ -59,8 +66,7 @@ void RunMessageLoop() {
     }
     do {
       if (platform::GetMessage(&message, platform::kNullHwnd, 0, 0) == 0) return;
-      platform::TranslateMessage(message);
-      platform::DispatchMessage(message);
+      Pump(state, message);
       if (IsNonIdleMessage(message)) {
         idle = true;
         idle_count = 0;
@@ -79,8 +85,7 @@ void ProcessWaitingMessages() {
   while (platform::PeekMessage(&message, platform::kNullHwnd, 0, 0, platform::kPmNoRemove) &&
          message.message != platform::kWmQuit) {
     platform::PeekMessage(&message, platform::kNullHwnd, 0, 0, platform::kPmRemove);
-    platform::TranslateMessage(message);
-    platform::DispatchMessage(message);
+    Pump(RuntimeState::Current(), message);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "runtime/arg_record.h"
 #include "runtime/library.h"
 
 namespace quillan::runtime {
@@ -13,6 +14,16 @@ namespace quillan::runtime {
 // A compiled routine as stored in the routine table; callers cast it to the routine's own
 // shape (an event procedure, the end routine, ...).
 using CompiledRoutine = void (*)();
+// An event procedure bound to a component's event in the form resource. The runtime calls it
+// with the event's arguments (32-bit ones as integer records); a procedure that has a result
+// for the component sets has_result and result.
+struct EventCall {
+  std::int32_t count = 0;
+  ArgRecord args[5];
+  bool has_result = false;
+  std::uint64_t result = 0;
+};
+using EventRoutine = void (*)(EventCall* call);
 // The start routine: no arguments, 32-bit result (0).
 using StartRoutine = std::int32_t (*)();
 // The end routine registered by the start routine.

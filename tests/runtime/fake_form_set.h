@@ -74,6 +74,7 @@ class FakeFormSet : public FormSet {
     return combo_;
   }
   std::intptr_t Request(std::int32_t, std::intptr_t, std::intptr_t) override { return 0; }
+  bool PreTranslateMessage(const platform::Message&) override { return false; }
 
   platform::Hwnd window() const { return window_; }
 

@@ -57,6 +57,8 @@ class Automation {
   void SetScreenSize(Size size);
   // How often the warning sound was asked for (a refused key or paste).
   int Beeps() const { return driver_->Beeps(); }
+  // The documents the program asked the desktop to open (help files).
+  std::vector<std::string> OpenedDocuments() const { return driver_->OpenedDocuments(); }
 
   HeadlessDriver& driver() const { return *driver_; }
 

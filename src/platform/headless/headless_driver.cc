@@ -85,6 +85,17 @@ void HeadlessDriver::Beep() {
   ++beeps_;
 }
 
+bool HeadlessDriver::OpenDocument(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  opened_.push_back(path);
+  return true;
+}
+
+std::vector<std::string> HeadlessDriver::OpenedDocuments() const {
+  std::lock_guard lock(mutex_);
+  return opened_;
+}
+
 int HeadlessDriver::Beeps() const {
   std::lock_guard lock(mutex_);
   return beeps_;

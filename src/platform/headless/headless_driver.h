@@ -40,12 +40,15 @@ class HeadlessDriver final : public Driver {
   void SetCursorPos(Point point) override;
   // Counts the warning sounds instead of making them.
   void Beep() override;
+  // Records the document instead of opening it.
+  bool OpenDocument(const std::string& path) override;
 
   void QueueMessageBoxAnswer(int button);
   std::vector<ShownMessageBox> ShownMessageBoxes() const;
   void ClearShownMessageBoxes();
   void SetScreenSize(Size size);
   int Beeps() const;
+  std::vector<std::string> OpenedDocuments() const;
 
  private:
   mutable std::mutex mutex_;
@@ -55,6 +58,7 @@ class HeadlessDriver final : public Driver {
   Size screen_{1024, 768};
   Point cursor_;
   int beeps_ = 0;
+  std::vector<std::string> opened_;
 };
 
 }  // namespace quillan::platform::headless
