@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/controls/standard_controls.h"
 #include "platform/headless/headless_driver.h"
 
 namespace quillan::platform::internal {
@@ -57,7 +58,11 @@ void Unlink(std::vector<Hwnd>& list, Hwnd hwnd) {
 }  // namespace
 
 LayerState& State() {
-  static LayerState* const state = new LayerState;
+  static LayerState* const state = [] {
+    auto* built = new LayerState;
+    AddStandardControlClasses(*built);
+    return built;
+  }();
   return *state;
 }
 

@@ -72,6 +72,7 @@ inline constexpr std::uint32_t kWmCut = 0x0300;
 inline constexpr std::uint32_t kWmCopy = 0x0301;
 inline constexpr std::uint32_t kWmPaste = 0x0302;
 inline constexpr std::uint32_t kWmClear = 0x0303;
+inline constexpr std::uint32_t kWmUndo = 0x0304;
 
 // What the desktop reports besides keys and the mouse, queued as input by back ends (see
 // driver.h). The default window procedure gives each its standard meaning, so that a control

@@ -26,6 +26,7 @@ inline constexpr std::uint32_t kVkDown = 0x28;
 inline constexpr std::uint32_t kVkInsert = 0x2D;
 inline constexpr std::uint32_t kVkDelete = 0x2E;
 inline constexpr std::uint32_t kVkF1 = 0x70;
+inline constexpr std::uint32_t kVkF4 = 0x73;
 
 }  // namespace quillan::platform
 
