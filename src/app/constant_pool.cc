@@ -12,11 +12,14 @@ alignas(8) const ConstantPool kConstants = {
     ",",
     "加密内容已复制到粘贴板！",  // the encrypted content has been copied to the clipboard
     "提示信息",                  // notice
+    "请输入密码。",              // please enter the password
 };
 
 static_assert(sizeof("加密内容已复制到粘贴板！") == sizeof(ConstantPool::copied_message),
               "the copy message is 24 GBK bytes");
 static_assert(sizeof("提示信息") == sizeof(ConstantPool::notice_title),
               "the notice title is 8 GBK bytes");
+static_assert(sizeof("请输入密码。") == sizeof(ConstantPool::password_missing),
+              "the password message is 12 GBK bytes");
 
 }  // namespace quillan::app

@@ -14,10 +14,11 @@ struct ConstantPool {
   alignas(4) std::uint32_t empty_bytes[2];  // dimension count 1, length 0
   // The 62 characters of the pair encoding, in this order; its length is the base.
   char pair_alphabet[63];
-  char code_separator[3];  // ", " between the numbers of a code list
-  char comma[2];           // what a code list is split at
+  char code_separator[3];   // ", " between the numbers of a code list
+  char comma[2];            // what a code list is split at
   char copied_message[25];  // shown after a copy
   char notice_title[9];
+  char password_missing[13];  // shown for encryption or decryption without a password
 };
 
 extern const ConstantPool kConstants;

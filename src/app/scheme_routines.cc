@@ -57,31 +57,6 @@ char* BytesToText(const void* bytes) {
   return static_cast<char*>(Core(runtime::ToText, {BytesArg(bytes)}).AsPointer());
 }
 
-// Frees a value when it goes out of scope, so that no early return leaks one.
-class Owned {
- public:
-  explicit Owned(void* value = nullptr) : value_(value) {}
-  explicit Owned(ArgRecord record) : value_(record.AsPointer()) {}
-  ~Owned() { FreeValue(value_); }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-
-  void* get() const { return value_; }
-  const char* text() const { return static_cast<const char*>(value_); }
-  void* release() {
-    void* v = value_;
-    value_ = nullptr;
-    return v;
-  }
-  void reset(void* value) {
-    FreeValue(value_);
-    value_ = value;
-  }
-
- private:
-  void* value_;
-};
-
 }  // namespace
 
 std::int32_t DigestTypeFor(std::int32_t algorithm) {
