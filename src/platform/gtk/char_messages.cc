@@ -1,0 +1,34 @@
+#include "platform/gtk/char_messages.h"
+
+#include <string>
+
+#include "platform/charset.h"
+#include "platform/messages.h"
+
+namespace quillan::platform::gtk {
+
+std::optional<std::vector<CharMessage>> CharMessagesOf(std::string_view utf8) {
+  std::optional<std::string> gbk = Utf8ToGbk(utf8);
+  if (!gbk) return std::nullopt;
+  std::vector<CharMessage> messages;
+  const std::string& bytes = *gbk;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    // Utf8ToGbk gives only whole characters: a byte 0x81-0xFE leads a double-byte one.
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < bytes.size()) {
+      const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+      messages.push_back({kWmImeChar, (WParam{byte} << 8) | trail});
+      ++i;
+    } else if (byte >= 0x80) {
+      messages.push_back({kWmImeChar, byte});
+    } else if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      messages.push_back({kWmChar, '\r'});
+    } else if (byte == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+      messages.push_back({kWmChar, byte});
+    }
+  }
+  return messages;
+}
+
+}  // namespace quillan::platform::gtk

@@ -1,0 +1,91 @@
+#include "platform/gtk/container_view.h"
+
+#include "platform/driver.h"
+#include "platform/messages.h"
+#include "platform/styles.h"
+#include "platform/window.h"
+#include "platform/window_class.h"
+
+namespace quillan::platform::gtk {
+namespace {
+
+WParam MouseKeyFlags(guint state) {
+  WParam flags = 0;
+  if ((state & GDK_BUTTON1_MASK) != 0) flags |= kMkLButton;
+  if ((state & GDK_BUTTON3_MASK) != 0) flags |= kMkRButton;
+  if ((state & GDK_SHIFT_MASK) != 0) flags |= kMkShift;
+  if ((state & GDK_CONTROL_MASK) != 0) flags |= kMkControl;
+  return flags;
+}
+
+bool TakesDoubleClicks(Hwnd hwnd) {
+  WindowClass window_class;
+  return GetClassInfo(GetClassName(hwnd), &window_class) && (window_class.style & kCsDblClks) != 0;
+}
+
+}  // namespace
+
+ContainerView::ContainerView(ViewHost& host, Hwnd hwnd, SurfaceOnly)
+    : View(host, hwnd), surface_(gtk_event_box_new()), fixed_(gtk_fixed_new()) {
+  gtk_container_add(GTK_CONTAINER(surface_), fixed_);
+  gtk_widget_show(fixed_);
+  Adopt(surface_);
+  Adopt(fixed_);
+  gtk_widget_add_events(surface_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  signals().Connect(surface_, "button-press-event", G_CALLBACK(OnButton), this);
+  signals().Connect(surface_, "button-release-event", G_CALLBACK(OnButton), this);
+}
+
+ContainerView::ContainerView(ViewHost& host, Hwnd hwnd) : ContainerView(host, hwnd, SurfaceOnly{}) {
+  SetWidgets(surface_, surface_, surface_);
+}
+
+void ContainerView::ApplyOwn(WindowChange change) {
+  if (change == WindowChange::kStyle || change == WindowChange::kGeometry) ApplyClientInsets();
+}
+
+void ContainerView::ApplyClientInsets() {
+  if (gtk_window() != nullptr) return;
+  const Rect insets = FrameInsets(Style(), ExStyle());
+  client_offset_ = Point{insets.left, insets.top};
+  gtk_widget_set_margin_start(fixed_, insets.left);
+  gtk_widget_set_margin_top(fixed_, insets.top);
+  gtk_widget_set_margin_end(fixed_, insets.right);
+  gtk_widget_set_margin_bottom(fixed_, insets.bottom);
+}
+
+gboolean ContainerView::OnButton(GtkWidget*, GdkEventButton* event, gpointer view) {
+  auto* self = static_cast<ContainerView*>(view);
+  // Presses on the children's own windows that they let through are not on this surface.
+  if (event->window != gtk_widget_get_window(self->surface_)) return FALSE;
+  const bool left = event->button == GDK_BUTTON_PRIMARY;
+  const bool right = event->button == GDK_BUTTON_SECONDARY;
+  if (!left && !right) return FALSE;
+  std::uint32_t message = 0;
+  WParam flags = MouseKeyFlags(event->state);
+  const WParam button_flag = left ? kMkLButton : kMkRButton;
+  switch (event->type) {
+    case GDK_BUTTON_PRESS:
+      message = left ? kWmLButtonDown : kWmRButtonDown;
+      flags |= button_flag;
+      break;
+    case GDK_2BUTTON_PRESS:
+      if (!left || !TakesDoubleClicks(self->hwnd())) return TRUE;
+      message = kWmLButtonDblClk;
+      flags |= button_flag;
+      break;
+    case GDK_BUTTON_RELEASE:
+      message = left ? kWmLButtonUp : kWmRButtonUp;
+      flags &= ~button_flag;
+      break;
+    default:
+      return TRUE;
+  }
+  const int x = static_cast<int>(event->x) - self->client_offset_.x;
+  const int y = static_cast<int>(event->y) - self->client_offset_.y;
+  PostInput(self->hwnd(), message, flags,
+            MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)));
+  return TRUE;
+}
+
+}  // namespace quillan::platform::gtk

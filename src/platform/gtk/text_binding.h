@@ -1,0 +1,123 @@
+// Binds a GTK text widget to an edit control of the layer: shows the control's text and
+// selection, reports what the mouse selects, and turns every native attempt to change the
+// text (drag and drop, middle-click paste) into messages for the control, which does the
+// editing itself. The context menu is the back end's own (edit_context_menu.h).
+#ifndef QUILLAN_PLATFORM_GTK_TEXT_BINDING_H_
+#define QUILLAN_PLATFORM_GTK_TEXT_BINDING_H_
+
+#include <gtk/gtk.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gtk/edit_context_menu.h"
+#include "platform/gtk/selection_sync.h"
+#include "platform/gtk/shown_text.h"
+#include "platform/gtk/signal_connections.h"
+#include "platform/gtk/view.h"
+
+namespace quillan::platform::gtk {
+
+class TextBinding {
+ public:
+  TextBinding(ViewHost& host, Hwnd control, bool crlf_as_line_break);
+  virtual ~TextBinding();
+  TextBinding(const TextBinding&) = delete;
+  TextBinding& operator=(const TextBinding&) = delete;
+
+  // Shows the control's text (GBK); only the part that changed is replaced in the widget.
+  void ShowText(std::string_view gbk);
+  // Shows the control's selection [start, end) (byte offsets).
+  void ShowSelection(std::size_t start, std::size_t end);
+  // What the context menu offers.
+  void SetEditable(bool read_only, bool password);
+
+  const ShownText& shown() const { return shown_; }
+
+ protected:
+  struct CharSelection {
+    int anchor = 0;
+    int caret = 0;
+  };
+
+  // The widget's primitives, in characters.
+  virtual void ReplaceChars(int start, int removed, const std::string& inserted) = 0;
+  virtual CharSelection WidgetSelection() const = 0;
+  virtual void SelectChars(CharSelection selection) = 0;
+
+  // For the subclasses' signal handlers. A native change is reported to the control and must
+  // not happen (the handler stops the signal) unless the layer's state is being shown.
+  void ReportInsert(int char_offset, std::string_view utf8);
+  void ReportDelete(int start, int end);
+  void OnWidgetSelectionChanged();
+  // The same, reported once the widget has settled: a click moves the caret and the anchor
+  // one after the other, and the half-made selection between them is no news.
+  void OnWidgetSelectionChangedLater();
+  // A left press reports the focus the click gives; a right press opens the context menu.
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer binding);
+
+  SignalConnections& signals() { return signals_; }
+
+ private:
+  TextSelection ToBytes(CharSelection selection) const;
+  static gboolean ReportSettledSelection(gpointer binding);
+
+  ViewHost& host_;
+  const Hwnd control_;
+  const bool crlf_as_line_break_;
+  ShownText shown_;
+  SelectionSync selection_;
+  EditMenuState menu_state_;
+  EditContextMenu menu_;
+  SignalConnections signals_;
+  guint settle_source_ = 0;
+};
+
+// A single-line box: GtkEntry.
+class EntryBinding final : public TextBinding {
+ public:
+  EntryBinding(ViewHost& host, Hwnd control, GtkEntry* entry);
+
+ private:
+  void ReplaceChars(int start, int removed, const std::string& inserted) override;
+  CharSelection WidgetSelection() const override;
+  void SelectChars(CharSelection selection) override;
+
+  static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
+                           gpointer binding);
+  static void OnDeleteText(GtkEditable* editable, gint start, gint end, gpointer binding);
+  static void OnSelectionNotify(GObject* entry, GParamSpec* property, gpointer binding);
+
+  GtkEntry* entry_;
+};
+
+// A multi-line box: GtkTextView.
+class TextViewBinding final : public TextBinding {
+ public:
+  TextViewBinding(ViewHost& host, Hwnd control, GtkTextView* view);
+
+  // Where the caret lands when moved by `lines` display lines from byte offset `caret`,
+  // keeping its horizontal place; nothing before the view has been laid out.
+  std::optional<std::size_t> CaretAfterLineMove(std::size_t caret, int lines) const;
+
+ private:
+  void ReplaceChars(int start, int removed, const std::string& inserted) override;
+  CharSelection WidgetSelection() const override;
+  void SelectChars(CharSelection selection) override;
+
+  static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text,
+                           gint length, gpointer binding);
+  static void OnDeleteRange(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end,
+                            gpointer binding);
+  static void OnMarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark,
+                        gpointer binding);
+
+  GtkTextView* view_;
+  GtkTextBuffer* buffer_;
+};
+
+}  // namespace quillan::platform::gtk
+
+#endif  // QUILLAN_PLATFORM_GTK_TEXT_BINDING_H_

@@ -1,0 +1,159 @@
+#include "platform/gtk/widget_css.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/charset.h"
+
+namespace quillan::platform::gtk {
+namespace {
+
+constexpr double kDefaultPoints = 9;
+constexpr double kPixelsPerInch = 96;
+
+// A CSS string literal.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted.push_back('\\');
+    if (c == '\n' || c == '\r') continue;
+    quoted.push_back(c);
+  }
+  quoted.push_back('"');
+  return quoted;
+}
+
+std::string FontDeclarations(const FontStyle& font) {
+  char size[32];
+  std::snprintf(size, sizeof(size), "%g", font.points);
+  std::string css;
+  if (!font.family.empty()) css += "font-family: " + Quoted(font.family) + ";";
+  css += std::string("font-size: ") + size + "pt;";
+  css += "font-weight: " + std::to_string(font.weight) + ";";
+  css += font.italic ? "font-style: italic;" : "font-style: normal;";
+  std::string decoration;
+  if (font.underline) decoration += " underline";
+  if (font.strike_out) decoration += " line-through";
+  css += "text-decoration-line:" + (decoration.empty() ? std::string(" none") : decoration) + ";";
+  return css;
+}
+
+std::string Rule(std::string_view selector, std::string_view declarations) {
+  if (declarations.empty()) return {};
+  return std::string(selector) + " {" + std::string(declarations) + "}\n";
+}
+
+std::string ColorDeclaration(std::string_view property, ColorRef color) {
+  if (color == kDefaultColor) return {};
+  return std::string(property) + ": " + CssColor(color) + ";";
+}
+
+// A plain background colour: the theme's gradients and images would cover it.
+std::string BackgroundDeclaration(ColorRef color) {
+  if (color == kDefaultColor) return {};
+  return "background-color: " + CssColor(color) + "; background-image: none;";
+}
+
+}  // namespace
+
+FontStyle FontStyleOf(const LogFont& font, bool default_gui_font,
+                      std::string_view desktop_family) {
+  FontStyle style;
+  if (default_gui_font) {
+    style.family = std::string(desktop_family);
+    return style;
+  }
+  std::string_view face(font.face_name.data(),
+                        std::find(font.face_name.begin(), font.face_name.end(), '\0') -
+                            font.face_name.begin());
+  style.family = face.empty() ? std::string(desktop_family) : GbkToUtf8(face).utf8;
+  if (font.height != 0) {
+    // Negative: the character height; positive: the cell height, which the classic CJK faces
+    // fill without internal leading. Either way pixels at 96 per inch.
+    style.points = std::abs(static_cast<double>(font.height)) * 72.0 / kPixelsPerInch;
+    style.points = std::round(style.points * 100) / 100;
+  } else {
+    style.points = kDefaultPoints;
+  }
+  if (font.weight > 0) style.weight = std::clamp((font.weight + 50) / 100 * 100, 100, 900);
+  style.italic = font.italic != 0;
+  style.underline = font.underline != 0;
+  style.strike_out = font.strike_out != 0;
+  return style;
+}
+
+std::string CssColor(ColorRef color) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
+                (color >> 16) & 0xFF);
+  return text;
+}
+
+std::string WidgetStyleSheet(std::string_view name, ControlKind kind, const FontStyle& font,
+                             ColorRef text, ColorRef background) {
+  const std::string id = "#" + std::string(name);
+  const std::string enabled = id + ":not(:disabled)";
+  std::string css = Rule(id, FontDeclarations(font));
+  switch (kind) {
+    case ControlKind::kEdit:
+      // An entry draws its own background; a text view draws it on its "text" node.
+      css += Rule("entry" + enabled,
+                  ColorDeclaration("color", text) + BackgroundDeclaration(background));
+      css += Rule("textview" + enabled + " text",
+                  ColorDeclaration("color", text) + BackgroundDeclaration(background));
+      break;
+    case ControlKind::kComboBox:
+      css += Rule(enabled + " button",
+                  ColorDeclaration("color", text) + BackgroundDeclaration(background));
+      css += Rule(enabled + " entry",
+                  ColorDeclaration("color", text) + BackgroundDeclaration(background));
+      break;
+    case ControlKind::kStatic:
+      css += Rule(enabled + " label", ColorDeclaration("color", text));
+      css += Rule(id, BackgroundDeclaration(background));
+      break;
+    case ControlKind::kWindow:
+    case ControlKind::kToolbar:
+      css += Rule(id, BackgroundDeclaration(background));
+      css += Rule(enabled + " label", ColorDeclaration("color", text));
+      break;
+  }
+  return css;
+}
+
+std::string_view CompactStyleSheet() {
+  // The theme sizes its widgets for a 34-pixel entry; the layer's layouts are made for the
+  // classic 22-pixel boxes with 9-point text. Borders stay one pixel so that a sunken box
+  // still reads as one.
+  return R"css(
+entry.quillan {
+  min-height: 0; min-width: 0;
+  padding: 0 2px;
+  border-radius: 0;
+  box-shadow: none;
+}
+entry.quillan image { min-height: 0; min-width: 0; }
+combobox.quillan button.combo,
+combobox.quillan button {
+  min-height: 0; min-width: 0;
+  padding: 0 2px 0 3px;
+  border-radius: 0;
+  box-shadow: none;
+}
+combobox.quillan arrow { min-height: 0; min-width: 12px; -gtk-icon-source: -gtk-icontheme("pan-down-symbolic"); }
+combobox.quillan cellview { min-height: 0; }
+combobox.quillan entry { padding: 0 2px; }
+scrolledwindow.quillan { border-radius: 0; }
+scrolledwindow.quillan scrollbar { min-width: 0; min-height: 0; }
+scrolledwindow.quillan scrollbar slider { min-width: 8px; min-height: 16px; }
+scrolledwindow.quillan scrollbar.vertical slider { min-width: 8px; min-height: 16px; }
+scrolledwindow.quillan scrollbar.horizontal slider { min-width: 16px; min-height: 8px; }
+textview.quillan text { padding: 0; }
+frame.quillan > border { border-radius: 0; }
+label.quillan { min-height: 0; }
+)css";
+}
+
+}  // namespace quillan::platform::gtk

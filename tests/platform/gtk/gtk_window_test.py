@@ -1,0 +1,407 @@
+#!/usr/bin/python3
+"""The GTK back end end to end: a window built with the window layer (test_window.cc) on the
+test desktop, driven by real X input, the real clipboard and the accessibility bus, checked
+against the layer's own state, which the program reports on request.
+
+    gtk_window_test.py PROGRAM [ARTIFACT_DIR]      (run inside tests/gui/xvfb_session.py)
+"""
+
+import json
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui"))
+import desktop  # noqa: E402
+
+PROGRAM = None
+ARTIFACTS = None
+TITLE = "Quillan 测试窗口"
+
+# The controls' rectangles in the window's client area, as the program lays them out.
+LAYOUT = {
+    "组合框算法": (244, 11, 160, 22),
+    "编辑框密码": (44, 11, 160, 22),
+    "编辑框原文": (44, 44, 360, 60),
+    "编辑框密文": (44, 114, 360, 60),
+    "标签4": (209, 10, 36, 22),
+    "标签3": (9, 11, 36, 22),
+    "标签2": (9, 114, 36, 22),
+    "标签5": (9, 44, 36, 22),
+    "标签1": (3, 4, 406, 177),
+}
+ITEMS = ["算法_Blowfish", "算法_Cast128", "算法_DES", "算法_Rijndael_AES", "算法_gost"]
+
+
+def gbk_length(text):
+    return len(text.encode("gbk"))
+
+
+class TestWindow:
+    """The program under test: its process, its reports and its widgets."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.events = queue.Queue()
+        self.seen = []
+        self.sequence = 0
+        self.stderr = []
+        threading.Thread(target=self._read, args=(self.process.stdout, True), daemon=True).start()
+        threading.Thread(target=self._read, args=(self.process.stderr, False), daemon=True).start()
+        self.wait_event(lambda e: e["event"] == "ready", "the window to be ready")
+        self.app = desktop.Application(self.process.pid)
+        self.frame = self.app.find(TITLE, "frame")
+        self.client_origin = desktop.extents(self.frame)[:2]
+        # Keys go to the window under the pointer on a desktop without a window manager.
+        self.point_into_window()
+
+    def _read(self, stream, events):
+        for line in stream:
+            text = line.decode(errors="replace").rstrip("\n")
+            if events:
+                try:
+                    self.events.put(json.loads(text))
+                except ValueError:
+                    self.stderr.append("stdout: " + text)
+            else:
+                self.stderr.append(text)
+
+    def wait_event(self, predicate, what, timeout=desktop.DEFAULT_TIMEOUT):
+        for event in self.seen:
+            if predicate(event):
+                self.seen.remove(event)
+                return event
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            try:
+                event = self.events.get(timeout=max(left, 0.01))
+            except queue.Empty:
+                raise desktop.DesktopError("no report of %s within %.0f s; program stderr:\n%s"
+                                           % (what, timeout, "\n".join(self.stderr[-30:])))
+            if predicate(event):
+                return event
+            self.seen.append(event)
+
+    def send(self, command):
+        self.process.stdin.write((command + "\n").encode())
+        self.process.stdin.flush()
+
+    def state(self):
+        """The layer's state now: text (and GBK bytes), selection, items, focus, beeps."""
+        self.sequence += 1
+        sequence = self.sequence
+        self.send("dump %d" % sequence)
+        return self.wait_event(lambda e: e["event"] == "state" and e["seq"] == sequence,
+                               "state %d" % sequence)
+
+    def wait_state(self, predicate, what, timeout=desktop.DEFAULT_TIMEOUT):
+        last = {}
+
+        def check():
+            last["state"] = self.state()
+            return predicate(last["state"])
+
+        try:
+            desktop.wait_until(check, timeout, what)
+        except desktop.DesktopError as error:
+            raise desktop.DesktopError("%s; last state: %s" % (error, json.dumps(
+                last.get("state"), ensure_ascii=False)))
+        return last["state"]
+
+    def control(self, name):
+        return self.state()["controls"][name]
+
+    def widget(self, name, role=None):
+        return self.app.find(name, role, within=self.frame)
+
+    def point_into_window(self):
+        x, y = self.client_origin
+        desktop.move_pointer(x + 200, y + 210)
+
+    def clear_input(self):
+        """Empties the multi-line input box through the keyboard, as a user would."""
+        desktop.click(*desktop.center(self.widget("编辑框原文", "text")))
+        desktop.press_keys("ctrl+a", "Delete")
+        self.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "", "an empty input box")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class WindowTest(unittest.TestCase):
+    """One program for the whole class; each test puts the boxes into the state it needs."""
+
+    window = None
+    clipboard = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.window = TestWindow()
+        cls.clipboard = desktop.Clipboard()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.clipboard.close()
+        cls.window.close()
+
+    def setUp(self):
+        self.assertIsNone(self.window.process.poll(), "the program ended early")
+        self.window.point_into_window()
+
+    def test_01_widgets_sit_at_their_rectangles(self):
+        origin = self.window.client_origin
+        self.assertEqual(desktop.extents(self.window.frame)[2:], (412, 231),
+                         "the GtkWindow's content is the client area of a 418x256 window")
+        for name, (left, top, width, height) in LAYOUT.items():
+            widget = self.window.widget(name)
+            outer = widget
+            if desktop.describe(widget).startswith(("text", "label")):
+                outer = widget.parent  # the scroll pane or the frame around it
+            x, y, w, h = desktop.extents(outer)
+            self.assertEqual((x - origin[0], y - origin[1], w, h), (left, top, width, height),
+                             "%s (%s)" % (name, desktop.describe(outer)))
+        screenshot = desktop.screenshot(os.path.join(ARTIFACTS, "window_at_start.png"),
+                                        desktop.extents(self.window.frame))
+        self.assertTrue(os.path.getsize(screenshot) > 0)
+
+    def test_02_typing_ascii_and_chinese_reaches_the_layer(self):
+        self.window.clear_input()
+        box = self.window.widget("编辑框原文", "text")
+        desktop.type_text("Hello 世界")
+        desktop.press_keys("Return")
+        desktop.type_text("第二行")
+        state = self.window.wait_state(
+            lambda s: s["controls"]["编辑框原文"]["text"] == "Hello 世界\r\n第二行",
+            "the typed text in the layer")
+        self.assertEqual(state["controls"]["编辑框原文"]["gbk"],
+                         "Hello 世界\r\n第二行".encode("gbk").hex())
+        self.assertEqual(state["focus"], "编辑框原文")
+        end = gbk_length("Hello 世界\r\n第二行")
+        self.assertEqual(state["controls"]["编辑框原文"]["selection"], [end, end])
+        # The widget shows the layer's text, "\r\n" as one line break.
+        desktop.wait_until(lambda: desktop.text_of(box) == "Hello 世界\n第二行",
+                           what="the text view to show the text")
+        self.assertEqual(box.queryText().caretOffset, len("Hello 世界\n第二行"))
+        desktop.screenshot(os.path.join(ARTIFACTS, "window_typed.png"),
+                           desktop.extents(self.window.frame))
+
+    def test_03_password_box_keeps_the_password_and_shows_stars(self):
+        box = self.window.widget("编辑框密码", "password text")
+        desktop.click(*desktop.center(box))
+        desktop.type_text("sesame")
+        self.window.wait_state(lambda s: s["controls"]["编辑框密码"]["text"] == "sesame",
+                               "the password in the layer")
+        desktop.wait_until(lambda: desktop.text_of(box) == "******",
+                           what="the password box to show six stars")
+        # Copying a password is refused by the control: the clipboard keeps what it had.
+        self.clipboard.set_text("before")
+        desktop.press_keys("ctrl+a", "ctrl+c")
+        self.window.wait_state(lambda s: s["controls"]["编辑框密码"]["selection"] == [0, 6],
+                               "the whole password selected")
+        self.assertEqual(self.clipboard.text(), "before")
+
+    def test_04_combo_item_chosen_with_the_mouse(self):
+        combo = self.window.widget("组合框算法", "combo box")
+        desktop.click(*desktop.center(combo))
+        item = self.window.app.find("算法_DES", "menu item", within=combo)
+        desktop.wait_until(lambda: desktop.extents(item)[2] > 1, what="the open list")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["dropped"] == 1,
+                               "the layer to know the list is open")
+        desktop.click(*desktop.center(item))
+        state = self.window.wait_state(
+            lambda s: s["controls"]["组合框算法"]["current"] == 2
+            and s["controls"]["组合框算法"]["dropped"] == 0, "item 2 chosen and the list closed")
+        self.assertEqual(state["focus"], "组合框算法")
+        self.window.wait_event(lambda e: e["event"] == "command" and e["control"] == "组合框算法"
+                               and e["code"] == 1, "CBN_SELCHANGE")
+
+    def test_05_combo_item_chosen_with_the_keyboard(self):
+        combo = self.window.widget("组合框算法", "combo box")
+        desktop.click(*desktop.center(combo))
+        desktop.wait_until(lambda: desktop.extents(
+            self.window.app.find("算法_DES", "menu item", within=combo))[2] > 1,
+            what="the open list")
+        desktop.press_keys("Escape")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["dropped"] == 0
+                               and s["focus"] == "组合框算法", "the list closed, focus kept")
+        start = self.window.control("组合框算法")["current"]
+        desktop.press_keys("Down")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == start + 1,
+                               "the next item current")
+        # The widget shows the layer's current item.
+        selected = self.window.app.find(ITEMS[start + 1], "menu item", within=combo,
+                                        showing=False)
+        desktop.wait_until(lambda: selected.getState().contains(desktop.pyatspi.STATE_SELECTED)
+                           or combo.querySelection().getSelectedChild(0).name == ITEMS[start + 1],
+                           what="the combo box to show %s" % ITEMS[start + 1])
+        desktop.press_keys("Home")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == 0,
+                               "the first item current")
+
+    def test_06_tab_moves_the_focus_in_order(self):
+        desktop.click(*desktop.center(self.window.widget("组合框算法", "combo box")))
+        desktop.press_keys("Escape")
+        self.window.wait_state(lambda s: s["focus"] == "组合框算法"
+                               and s["controls"]["组合框算法"]["dropped"] == 0, "focus on the list")
+        order = ["编辑框密码", "编辑框密文", "编辑框原文", "组合框算法"]
+        boxes = {"编辑框密码": "password text", "编辑框密文": "text", "编辑框原文": "text"}
+        for name in order:
+            desktop.press_keys("Tab")
+            self.window.wait_state(lambda s, n=name: s["focus"] == n, "the focus on %s" % name)
+            # GTK's focus follows; the combo box keeps it on an inner button that AT-SPI does
+            # not show, so there the boxes must all have lost it.
+            for box, role in boxes.items():
+                widget = self.window.widget(box, role)
+                desktop.wait_until(lambda w=widget, b=box: desktop.has_focus(w) == (b == name),
+                                   what="GTK's focus %s %s" % ("on" if box == name else "off", box))
+        desktop.press_keys("shift+Tab")
+        self.window.wait_state(lambda s: s["focus"] == "编辑框原文", "Shift+Tab back")
+
+    def test_07_mouse_selection_reaches_the_layer(self):
+        self.window.clear_input()
+        text = "选择ABC文字"
+        desktop.type_text(text)
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == text, "the text")
+        box = self.window.widget("编辑框原文", "text")
+        desktop.wait_until(lambda: desktop.text_of(box) == text, what="the text shown")
+        start = desktop.character_point(box, 1)
+        end = desktop.character_point(box, 5)
+        desktop.drag(start, end)
+        # Characters 1..5 ("择ABC"): bytes 2..7, the caret at the end the drag stopped.
+        state = self.window.wait_state(
+            lambda s: s["controls"]["编辑框原文"]["selection"] == [2, 7], "the dragged selection")
+        self.assertEqual(state["focus"], "编辑框原文")
+        self.assertEqual(box.queryText().getSelection(0), (1, 5))
+        # Copy through the real clipboard.
+        desktop.press_keys("ctrl+c")
+        desktop.wait_until(lambda: self.clipboard.text() == "择ABC", what="xclip to see 择ABC")
+
+    def test_08_paste_from_the_desktop_clipboard(self):
+        self.window.clear_input()
+        self.clipboard.set_text("粘贴\n两行")
+        desktop.press_keys("ctrl+v")
+        state = self.window.wait_state(
+            lambda s: s["controls"]["编辑框原文"]["text"] == "粘贴\r\n两行", "the pasted text")
+        self.assertEqual(state["controls"]["编辑框原文"]["gbk"], "粘贴\r\n两行".encode("gbk").hex())
+
+    def test_09_text_gbk_cannot_hold_is_refused_whole(self):
+        self.window.clear_input()
+        desktop.type_text("保留")
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "保留", "the text")
+        beeps = self.window.state()["beeps"]
+        self.clipboard.set_text("A😀B")
+        desktop.press_keys("ctrl+v")
+        self.window.wait_state(lambda s: s["beeps"] == beeps + 1, "the warning sound for the paste")
+        desktop.type_text("😀")
+        state = self.window.wait_state(lambda s: s["beeps"] == beeps + 2,
+                                       "the warning sound for the typed emoji")
+        self.assertEqual(state["controls"]["编辑框原文"]["text"], "保留")
+        desktop.type_text("好")
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "保留好",
+                               "typing going on after the refusals")
+
+    def test_10_read_only_box_refuses_typing_but_selects(self):
+        box = self.window.widget("编辑框密文", "text")
+        before = self.window.control("编辑框密文")["text"]
+        beeps = self.window.state()["beeps"]
+        desktop.click(*desktop.center(box))
+        self.window.wait_state(lambda s: s["focus"] == "编辑框密文", "the focus on the result")
+        desktop.type_text("x")
+        state = self.window.wait_state(lambda s: s["beeps"] > beeps, "the refusal")
+        self.assertEqual(state["controls"]["编辑框密文"]["text"], before)
+        desktop.press_keys("ctrl+Home", "shift+End")
+        self.window.wait_state(lambda s: s["controls"]["编辑框密文"]["selection"]
+                               == [0, len("183, 203, 194, 204")], "the first line selected")
+        desktop.wait_until(lambda: box.queryText().getSelection(0) == (0, 18),
+                           what="the widget to show the layer's selection")
+
+    def test_11_context_menu_commands_go_to_the_control(self):
+        self.window.clear_input()
+        desktop.type_text("菜单文字")
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "菜单文字", "the text")
+        box = self.window.widget("编辑框原文", "text")
+        desktop.click(*desktop.center(box), button=3)
+        for label in ("剪切", "复制", "粘贴", "删除"):
+            self.window.app.find(label, "menu item")
+        select_all = self.window.app.find("全选", "menu item")
+        desktop.click(*desktop.center(select_all))
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["selection"] == [0, 8],
+                               "everything selected")
+        desktop.click(*desktop.center(box), button=3)
+        desktop.click(*desktop.center(self.window.app.find("删除", "menu item")))
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "", "the text deleted")
+
+    def test_12_middle_click_paste_goes_through_the_control(self):
+        self.window.clear_input()
+        desktop.type_text("前后")
+        box = self.window.widget("编辑框原文", "text")
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "前后", "the text")
+        desktop.wait_until(lambda: desktop.text_of(box) == "前后", what="the text shown")
+        self.clipboard.set_text("中键", selection="primary")
+        desktop.click(*desktop.character_point(box, 1), button=2)
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == "前中键后",
+                               "the primary selection inserted by the control")
+
+    def test_13_message_box_answered_on_the_desktop(self):
+        self.window.send("messagebox")
+        alert = self.window.app.find(role="alert")
+        no = self.window.app.find("否", "push button", within=alert)
+        for label in ("是", "取消"):
+            self.window.app.find(label, "push button", within=alert)
+        desktop.press_with_click(no)
+        event = self.window.wait_event(lambda e: e["event"] == "messagebox", "the box's answer")
+        self.assertEqual(event["result"], 7)
+
+    def test_14_clicks_on_the_window_surface(self):
+        x, y = self.window.client_origin
+        desktop.click(x + 300, y + 200)
+        down = self.window.wait_event(lambda e: e["event"] == "mouse" and e["message"] == "down",
+                                      "WM_LBUTTONDOWN")
+        up = self.window.wait_event(lambda e: e["event"] == "mouse" and e["message"] == "up",
+                                    "WM_LBUTTONUP")
+        self.assertEqual((down["x"], down["y"], down["keys"] & 1), (300, 200, 1))
+        self.assertEqual((up["x"], up["y"], up["keys"] & 1), (300, 200, 0))
+
+    def test_99_escape_ends_the_window(self):
+        desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))
+        desktop.press_keys("Escape")
+        self.window.wait_event(lambda e: e["event"] == "escape", "Escape at the window")
+        self.window.wait_event(lambda e: e["event"] == "close-request", "the close")
+        self.window.wait_event(lambda e: e["event"] == "exit", "the end of the loop")
+        self.assertEqual(self.window.process.wait(timeout=10), 0, "\n".join(self.window.stderr))
+        complaints = [line for line in self.window.stderr
+                      if "-CRITICAL" in line or "-WARNING" in line or "runtime error" in line]
+        self.assertEqual(complaints, [], "GTK, GLib or the sanitizers complained")
+
+
+class CloseButtonTest(unittest.TestCase):
+    def test_close_request_goes_to_the_layer(self):
+        window = TestWindow()
+        try:
+            xids = desktop.wait_until(lambda: desktop.x_windows("^Quillan", window.process.pid),
+                                      what="the window's X id")
+            desktop.request_close(xids[0])
+            window.wait_event(lambda e: e["event"] == "close-request", "the close request")
+            window.wait_event(lambda e: e["event"] == "exit", "the end of the loop")
+            self.assertEqual(window.process.wait(timeout=10), 0, "\n".join(window.stderr))
+        finally:
+            window.close()
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv[1]
+    ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else os.getcwd()
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

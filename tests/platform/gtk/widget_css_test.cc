@@ -1,0 +1,80 @@
+// Fonts and colours of the layer as CSS for GTK widgets.
+#include "platform/gtk/widget_css.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace quillan::platform::gtk {
+namespace {
+
+LogFont Font(std::int32_t height, const char* gbk_face) {
+  LogFont font;
+  font.height = height;
+  std::strncpy(font.face_name.data(), gbk_face, font.face_name.size() - 1);
+  return font;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(WidgetCssTest, TheDefaultGuiFontIsTheDesktopsFamilyAtNinePoints) {
+  LogFont simsun = Font(-12, "\xCB\xCE\xCC\xE5");  // 宋体
+  EXPECT_EQ(FontStyleOf(simsun, /*default_gui_font=*/true, "Cantarell"),
+            (FontStyle{"Cantarell", 9, 400, false, false, false}));
+}
+
+TEST(WidgetCssTest, OtherFontsFollowTheirLogFont) {
+  struct Case {
+    LogFont font;
+    FontStyle style;
+  };
+  LogFont heavy = Font(-16, "\xBA\xDA\xCC\xE5");  // 黑体, 16 pixels = 12 points
+  heavy.weight = 700;
+  heavy.italic = 1;
+  heavy.underline = 1;
+  heavy.strike_out = 1;
+  LogFont light = Font(20, "Arial");
+  light.weight = 340;
+  const Case cases[] = {
+      {heavy, {"黑体", 12, 700, true, true, true}},
+      {light, {"Arial", 15, 300, false, false, false}},
+      {Font(0, ""), {"Sans", 9, 400, false, false, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FontStyleOf(c.font, false, "Sans"), c.style) << c.style.family;
+}
+
+TEST(WidgetCssTest, StyleSheetsNameTheWidgetAndItsParts) {
+  const FontStyle font{"Noto \"Sans\"", 10.5, 700, true, true, false};
+  const std::string edit =
+      WidgetStyleSheet("quillan-7", ControlKind::kEdit, font, RgbColor(0x12, 0x34, 0x56),
+                       RgbColor(255, 255, 255));
+  EXPECT_TRUE(Has(edit, "#quillan-7 {font-family: \"Noto \\\"Sans\\\"\";font-size: 10.5pt;"
+                        "font-weight: 700;font-style: italic;text-decoration-line: underline;}"))
+      << edit;
+  EXPECT_TRUE(Has(edit, "entry#quillan-7:not(:disabled) {color: #123456;"
+                        "background-color: #ffffff; background-image: none;}"))
+      << edit;
+  EXPECT_TRUE(Has(edit, "textview#quillan-7:not(:disabled) text {color: #123456;")) << edit;
+
+  const std::string combo = WidgetStyleSheet("quillan-8", ControlKind::kComboBox, font,
+                                             kDefaultColor, RgbColor(0, 0, 255));
+  EXPECT_TRUE(Has(combo, "#quillan-8:not(:disabled) button {background-color: #0000ff;"))
+      << combo;
+  EXPECT_FALSE(Has(combo, "{color: #")) << "the theme's text colour stays";
+
+  const std::string label =
+      WidgetStyleSheet("quillan-9", ControlKind::kStatic, font, kDefaultColor, kDefaultColor);
+  EXPECT_FALSE(Has(label, "background")) << "no background of its own: the parent's shows";
+}
+
+TEST(WidgetCssTest, CompactRulesLetBoxesFitTwentyTwoPixels) {
+  const std::string sheet(CompactStyleSheet());
+  EXPECT_TRUE(Has(sheet, "entry.quillan {\n  min-height: 0;"));
+  EXPECT_TRUE(Has(sheet, "combobox.quillan button {\n  min-height: 0;"));
+}
+
+}  // namespace
+}  // namespace quillan::platform::gtk
