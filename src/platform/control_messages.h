@@ -126,38 +126,55 @@ inline constexpr std::uint16_t kStnClicked = 0;
 inline constexpr std::uint16_t kStnDblClk = 1;
 
 // --- Toolbar ------------------------------------------------------------------------------
-inline constexpr std::uint32_t kTbEnableButton = kWmUser + 1;  // wparam id, lparam enable
-inline constexpr std::uint32_t kTbCheckButton = kWmUser + 2;
-inline constexpr std::uint32_t kTbPressButton = kWmUser + 3;
-inline constexpr std::uint32_t kTbHideButton = kWmUser + 4;
-inline constexpr std::uint32_t kTbIndeterminate = kWmUser + 5;
-inline constexpr std::uint32_t kTbSetState = kWmUser + 17;    // wparam id, lparam state
-inline constexpr std::uint32_t kTbGetState = kWmUser + 18;    // wparam id; -1 when unknown
-inline constexpr std::uint32_t kTbAddButtons = kWmUser + 20;  // wparam count, lparam
-                                                              // const TbButton*
-inline constexpr std::uint32_t kTbDeleteButton = kWmUser + 22;
+// Buttons are named by their command id (wparam "id") or by their index. Unless said
+// otherwise a message answers 1 for done and 0 for an unknown button or a refused request.
+inline constexpr std::uint32_t kTbEnableButton = kWmUser + 1;   // wparam id, lparam enable
+inline constexpr std::uint32_t kTbCheckButton = kWmUser + 2;    // wparam id, lparam check
+inline constexpr std::uint32_t kTbPressButton = kWmUser + 3;    // wparam id, lparam press
+inline constexpr std::uint32_t kTbHideButton = kWmUser + 4;     // wparam id, lparam hide
+inline constexpr std::uint32_t kTbIndeterminate = kWmUser + 5;  // wparam id, lparam set
+inline constexpr std::uint32_t kTbSetState = kWmUser + 17;      // wparam id, lparam state
+inline constexpr std::uint32_t kTbGetState = kWmUser + 18;      // wparam id; -1 when unknown
+inline constexpr std::uint32_t kTbAddButtons = kWmUser + 20;    // wparam count, lparam
+                                                                // const TbButton*
+inline constexpr std::uint32_t kTbDeleteButton = kWmUser + 22;  // wparam index
 inline constexpr std::uint32_t kTbGetButton = kWmUser + 23;  // wparam index, lparam TbButton*
 inline constexpr std::uint32_t kTbButtonCount = kWmUser + 24;
-inline constexpr std::uint32_t kTbCommandToIndex = kWmUser + 25;
-inline constexpr std::uint32_t kTbAddString = kWmUser + 28;    // lparam: texts, each ended by
-                                                               // a zero byte, then one more
+inline constexpr std::uint32_t kTbCommandToIndex = kWmUser + 25;  // wparam id; -> index or -1
+// wparam 0, lparam: texts, each ended by a zero byte, then one more (an empty text ends the
+// list); -> the index of the first text in the string list, -1 when refused.
+inline constexpr std::uint32_t kTbAddString = kWmUser + 28;
 inline constexpr std::uint32_t kTbGetItemRect = kWmUser + 29;  // wparam index, lparam Rect*
+// wparam: sizeof(TbButton), the only size kTbAddButtons takes.
 inline constexpr std::uint32_t kTbButtonStructSize = kWmUser + 30;
+// Sizes the toolbar to its buttons and, unless kCcsNoParentAlign or kCcsNoResize, places it
+// along its parent's top (kCcsTop) or bottom (kCcsBottom) edge across the whole width.
 inline constexpr std::uint32_t kTbAutoSize = kWmUser + 33;
-inline constexpr std::uint32_t kTbSetParent = kWmUser + 37;      // wparam: notification window
-inline constexpr std::uint32_t kTbGetButtonText = kWmUser + 45;  // wparam id, lparam char*
-inline constexpr std::uint32_t kTbSetIndent = kWmUser + 47;
-inline constexpr std::uint32_t kTbSetImageList = kWmUser + 48;  // lparam: HImageList
+// wparam: the window that receives WM_COMMAND and WM_NOTIFY (at first the parent); -> the
+// previous one.
+inline constexpr std::uint32_t kTbSetParent = kWmUser + 37;
+// wparam id, lparam char* (null: only the length); -> the length, -1 for an unknown button.
+inline constexpr std::uint32_t kTbGetButtonText = kWmUser + 45;
+inline constexpr std::uint32_t kTbSetIndent = kWmUser + 47;  // wparam: pixels before the first
+// Image lists (HImageList in lparam, which the toolbar does not own); -> the previous list.
+inline constexpr std::uint32_t kTbSetImageList = kWmUser + 48;
 inline constexpr std::uint32_t kTbGetImageList = kWmUser + 49;
 inline constexpr std::uint32_t kTbGetRect = kWmUser + 51;  // wparam id, lparam Rect*
 inline constexpr std::uint32_t kTbSetHotImageList = kWmUser + 52;
 inline constexpr std::uint32_t kTbGetHotImageList = kWmUser + 53;
 inline constexpr std::uint32_t kTbSetDisabledImageList = kWmUser + 54;
 inline constexpr std::uint32_t kTbGetDisabledImageList = kWmUser + 55;
-inline constexpr std::uint32_t kTbSetStyle = kWmUser + 56;
+// The toolbar's own styles (the kTbStyleMask bits of the window style: kCcs* and kTbStyle*);
+// the window's other style bits stay.
+inline constexpr std::uint32_t kTbSetStyle = kWmUser + 56;  // lparam: the styles
 inline constexpr std::uint32_t kTbGetStyle = kWmUser + 57;
-inline constexpr std::uint32_t kTbSetExtendedStyle = kWmUser + 84;
+inline constexpr std::uint32_t kTbSetExtendedStyle = kWmUser + 84;  // lparam; -> the old one
 inline constexpr std::uint32_t kTbGetExtendedStyle = kWmUser + 85;
+// Ours, for back ends: the tool tip of the button with command id wparam, into the
+// kToolTipTextSize-byte buffer at lparam (zero-terminated); returns its length, 0 for none.
+// The toolbar asks its notification window for it (WM_NOTIFY kTtnGetDispInfo) when it has
+// the kTbStyleToolTips style.
+inline constexpr std::uint32_t kTbGetToolTipText = kWmUser + 200;
 
 // Button states and styles.
 inline constexpr std::uint8_t kTbStateChecked = 0x01;
@@ -186,6 +203,21 @@ inline constexpr std::uint32_t kTbStyleList = 0x1000;
 inline constexpr std::uint32_t kTbStyleCustomErase = 0x2000;
 inline constexpr std::uint32_t kTbStyleTransparent = 0x8000;
 inline constexpr std::uint32_t kTbStyleExDrawDdArrows = 0x0001;
+inline constexpr std::uint32_t kTbStyleMask = 0xFFFF;  // the bits kTbSetStyle sets
+
+// A toolbar button as kTbAddButtons takes it and kTbGetButton gives it (Win32 TBBUTTON).
+// `string` is an index into the toolbar's string list (kTbAddString) when it is 0 to 0xFFFF,
+// no text when negative, and otherwise the address of a zero-terminated text, which the
+// toolbar copies; kTbGetButton answers such a button with the address of its copy, valid
+// until the toolbar's buttons change.
+struct TbButton {
+  std::int32_t image = -1;  // index into the image lists; -1 for none
+  std::int32_t command = 0;
+  std::uint8_t state = kTbStateEnabled;
+  std::uint8_t style = kTbStyleButton;
+  std::uintptr_t data = 0;
+  std::intptr_t string = -1;
+};
 
 // The head of every WM_NOTIFY notification (lparam points to it): the control that sends it,
 // its control id and the notification code.
@@ -196,9 +228,33 @@ struct NotifyHeader {
 };
 
 // Notifications through WM_NOTIFY (lparam: const NotifyHeader*).
-inline constexpr std::int32_t kTbnDropDown = -710;
-inline constexpr std::int32_t kTtnGetDispInfo = -520;  // a tool tip asks for its text
+inline constexpr std::int32_t kTbnDropDown = -710;     // lparam: NmToolbar*
+inline constexpr std::int32_t kTtnGetDispInfo = -520;  // a tool tip asks for its text;
+                                                       // lparam: ToolTipDispInfo*
+// Answers to kTbnDropDown. With kTbDropDownTreatPressed the toolbar also clicks the button.
 inline constexpr LResult kTbDropDownDefault = 0;
+inline constexpr LResult kTbDropDownTreatPressed = 2;
+
+// kTbnDropDown: the drop-down button (header.id is the toolbar's control id) and its
+// rectangle in the toolbar's client coordinates (Win32 NMTOOLBAR).
+struct NmToolbar {
+  NotifyHeader header;
+  std::int32_t item = 0;  // the button's command id
+  TbButton button;
+  Rect button_rect;
+};
+
+// kTtnGetDispInfo (Win32 NMTTDISPINFOA): header.id is the command id of the button whose tip
+// is asked for. The answer goes into `buffer`, or `text` points to it; `text` starts out
+// pointing to `buffer`. Either way the toolbar takes at most kToolTipTextSize - 1 bytes.
+inline constexpr std::size_t kToolTipTextSize = 80;
+struct ToolTipDispInfo {
+  NotifyHeader header;
+  const char* text = nullptr;
+  char buffer[kToolTipTextSize] = {};
+  std::uint32_t flags = 0;
+  LParam lparam = 0;
+};
 
 }  // namespace quillan::platform
 
