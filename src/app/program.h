@@ -16,6 +16,10 @@ inline constexpr int kCryptoLibraryIndex = 1;
 
 const runtime::ProgramRecord& QuillanProgram();
 
+// The start routine of the program: initialises the runtime from the program record,
+// registers the end routine, loads the main window and runs the message loop.
+std::int32_t StartProgram();
+
 // Brings a runtime up from the program record without loading a window, and shuts it down
 // again (libraries notified with code 6) when it goes out of scope. A runtime error inside
 // reports its message on standard error and ends the process with exit code -1.
