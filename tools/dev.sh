@@ -54,13 +54,9 @@ case "${1:-}" in
     install_missing
     # The same configuration as the test build, so that either reuses what the other built.
     configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    if grep -q '^quillan:' <(ninja -C build/release -t targets all 2>/dev/null); then
-      cmake --build build/release -j "$jobs" --target quillan
-      exec build/release/src/quillan
-    fi
-    cmake --build build/release -j "$jobs" --target quillan-cli
-    echo "The desktop window is not built yet; running the command-line self-test instead."
-    exec build/release/src/quillan-cli selftest
+    cmake --build build/release -j "$jobs" --target quillan quillan-cli
+    # Without a display the tool says so in one line and points to quillan-cli.
+    exec build/release/src/quillan
     ;;
   test)
     install_missing
