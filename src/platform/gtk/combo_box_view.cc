@@ -15,8 +15,7 @@ namespace {
 bool HasEntry(std::uint32_t style) { return (style & kCbsKindMask) != kCbsDropDownList; }
 
 GtkWidget* NewCombo(bool has_entry) {
-  GtkWidget* combo =
-      has_entry ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new();
+  GtkWidget* combo = has_entry ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new();
   // Long items are cut short in the box rather than widening it past its rectangle; the
   // open list still shows them whole.
   GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
@@ -41,9 +40,9 @@ ComboBoxView::ComboBoxView(ViewHost& host, Hwnd hwnd)
     entry_binding_ = std::make_unique<EntryBinding>(host, hwnd, GTK_ENTRY(entry));
     // GTK copies a chosen item into the entry by a handler of its own (connected without
     // data); the control decides its text and the view shows it, so that copy is held back.
-    g_signal_handlers_block_matched(combo_, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
-                                    g_signal_lookup("changed", GTK_TYPE_COMBO_BOX), 0, nullptr,
-                                    nullptr, nullptr);
+    g_signal_handlers_block_matched(
+        combo_, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+        g_signal_lookup("changed", GTK_TYPE_COMBO_BOX), 0, nullptr, nullptr, nullptr);
   }
   signals().Connect(combo_, "changed", G_CALLBACK(OnChanged), this);
   signals().Connect(combo_, "notify::popup-shown", G_CALLBACK(OnPopupShown), this);

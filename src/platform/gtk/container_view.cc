@@ -1,5 +1,6 @@
 #include "platform/gtk/container_view.h"
 
+#include "platform/control_messages.h"
 #include "platform/driver.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
@@ -21,6 +22,32 @@ WParam MouseKeyFlags(guint state) {
 bool TakesDoubleClicks(Hwnd hwnd) {
   WindowClass window_class;
   return GetClassInfo(GetClassName(hwnd), &window_class) && (window_class.style & kCsDblClks) != 0;
+}
+
+// The window that a click at `point` (client coordinates of `hwnd`) is for. GTK widgets take
+// their own clicks; what reaches the surface is over the window itself or over a label, and
+// a label takes clicks only with SS_NOTIFY (the others let them through, as on the classic
+// desktop).
+Hwnd ClickTarget(Hwnd hwnd, Point* point) {
+  for (Hwnd child = GetWindow(hwnd, kGwChild); child != kNullHwnd;
+       child = GetWindow(child, kGwHwndNext)) {
+    const auto style = static_cast<std::uint32_t>(GetWindowLongPtr(child, kGwlStyle));
+    if (GetControlKind(child) != ControlKind::kStatic || (style & kSsNotify) == 0 ||
+        (style & kWsVisible) == 0) {
+      continue;
+    }
+    Point local = *point;
+    ClientToScreen(hwnd, &local);
+    Rect rect;
+    GetWindowRect(child, &rect);
+    if (local.x >= rect.left && local.x < rect.right && local.y >= rect.top &&
+        local.y < rect.bottom) {
+      ScreenToClient(child, &local);
+      *point = local;
+      return child;
+    }
+  }
+  return hwnd;
 }
 
 }  // namespace
@@ -61,6 +88,11 @@ gboolean ContainerView::OnButton(GtkWidget*, GdkEventButton* event, gpointer vie
   const bool left = event->button == GDK_BUTTON_PRIMARY;
   const bool right = event->button == GDK_BUTTON_SECONDARY;
   if (!left && !right) return FALSE;
+  Point point{static_cast<int>(event->x) - self->client_offset_.x,
+              static_cast<int>(event->y) - self->client_offset_.y};
+  const Hwnd target = ClickTarget(self->hwnd(), &point);
+  // A disabled window takes no mouse input.
+  if (!IsWindowEnabled(target)) return TRUE;
   std::uint32_t message = 0;
   WParam flags = MouseKeyFlags(event->state);
   const WParam button_flag = left ? kMkLButton : kMkRButton;
@@ -70,7 +102,7 @@ gboolean ContainerView::OnButton(GtkWidget*, GdkEventButton* event, gpointer vie
       flags |= button_flag;
       break;
     case GDK_2BUTTON_PRESS:
-      if (!left || !TakesDoubleClicks(self->hwnd())) return TRUE;
+      if (!left || !TakesDoubleClicks(target)) return TRUE;
       message = kWmLButtonDblClk;
       flags |= button_flag;
       break;
@@ -81,10 +113,8 @@ gboolean ContainerView::OnButton(GtkWidget*, GdkEventButton* event, gpointer vie
     default:
       return TRUE;
   }
-  const int x = static_cast<int>(event->x) - self->client_offset_.x;
-  const int y = static_cast<int>(event->y) - self->client_offset_.y;
-  PostInput(self->hwnd(), message, flags,
-            MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)));
+  PostInput(target, message, flags,
+            MakeLParam(static_cast<std::uint16_t>(point.x), static_cast<std::uint16_t>(point.y)));
   return TRUE;
 }
 

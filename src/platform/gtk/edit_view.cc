@@ -35,8 +35,7 @@ gunichar PasswordCharOf(Hwnd hwnd) {
 
 }  // namespace
 
-EditView::EditView(ViewHost& host, Hwnd hwnd)
-    : View(host, hwnd), multiline_(IsMultiline(Style())) {
+EditView::EditView(ViewHost& host, Hwnd hwnd) : View(host, hwnd), multiline_(IsMultiline(Style())) {
   if (multiline_) {
     text_view_ = gtk_text_view_new();
     scrolled_ = gtk_scrolled_window_new(nullptr, nullptr);
@@ -124,10 +123,11 @@ void EditView::ApplyStyle() {
                                         : alignment == 1.0f ? GTK_JUSTIFY_RIGHT
                                                             : GTK_JUSTIFY_CENTER);
   // Without a scroll bar the box still scrolls to its caret, as the classic box does.
-  const GtkPolicyType vertical = (style & kWsVScroll) != 0 ? GTK_POLICY_ALWAYS : GTK_POLICY_EXTERNAL;
+  const GtkPolicyType vertical =
+      (style & kWsVScroll) != 0 ? GTK_POLICY_ALWAYS : GTK_POLICY_EXTERNAL;
   const GtkPolicyType horizontal = (style & kWsHScroll) != 0 ? GTK_POLICY_ALWAYS
-                                   : scrolls_sideways       ? GTK_POLICY_EXTERNAL
-                                                            : GTK_POLICY_NEVER;
+                                   : scrolls_sideways        ? GTK_POLICY_EXTERNAL
+                                                             : GTK_POLICY_NEVER;
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled_), horizontal, vertical);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled_),
                                       bordered ? GTK_SHADOW_IN : GTK_SHADOW_NONE);

@@ -262,7 +262,9 @@ Point GtkDriver::CursorPos() {
   return impl_->OnGtkThreadWait<Point>(
       [] {
         Point point;
-        if (GdkDevice* pointer = Pointer()) gdk_device_get_position(pointer, nullptr, &point.x, &point.y);
+        if (GdkDevice* pointer = Pointer()) {
+          gdk_device_get_position(pointer, nullptr, &point.x, &point.y);
+        }
         return point;
       },
       Point{});
@@ -300,8 +302,7 @@ void GtkDriver::Beep() {
 
 int GtkDriver::BeepCount() const { return impl_->beeps; }
 
-std::optional<std::size_t> GtkDriver::CaretAfterLineMove(Hwnd hwnd, std::size_t caret,
-                                                          int lines) {
+std::optional<std::size_t> GtkDriver::CaretAfterLineMove(Hwnd hwnd, std::size_t caret, int lines) {
   // Asked by the edit control while it handles a key, on the window's (the GTK) thread.
   if (!impl_->OnGtkThread()) return std::nullopt;
   impl_->ShowQueuedChanges();

@@ -37,8 +37,7 @@ class GtkDriver final : public Driver {
   Point CursorPos() override;
   void SetCursorPos(Point point) override;
   void Beep() override;
-  std::optional<std::size_t> CaretAfterLineMove(Hwnd hwnd, std::size_t caret,
-                                                int lines) override;
+  std::optional<std::size_t> CaretAfterLineMove(Hwnd hwnd, std::size_t caret, int lines) override;
 
   // How often the warning sound was given (input refused), for tests and diagnostics.
   int BeepCount() const;

@@ -34,9 +34,12 @@ bool IsAltKey(unsigned keyval) {
 }  // namespace
 
 KeyboardInput::KeyboardInput(ViewHost& host, Hwnd top_level, GtkWindow* window)
-    : host_(host), top_level_(top_level), window_(window), input_method_(gtk_im_multicontext_new()) {
-  gtk_widget_add_events(GTK_WIDGET(window), GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                                GDK_FOCUS_CHANGE_MASK);
+    : host_(host),
+      top_level_(top_level),
+      window_(window),
+      input_method_(gtk_im_multicontext_new()) {
+  gtk_widget_add_events(GTK_WIDGET(window),
+                        GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   signals_.Connect(window, "key-press-event", G_CALLBACK(OnKeyEvent), this);
   signals_.Connect(window, "key-release-event", G_CALLBACK(OnKeyEvent), this);
   signals_.Connect(window, "focus-in-event", G_CALLBACK(OnFocusChange), this);
@@ -76,6 +79,7 @@ void KeyboardInput::OnKey(GdkEventKey* event) {
   if (virtual_key == 0) virtual_key = VirtualKeyOfKeyval(event->keyval);
   const Hwnd target = Target();
 
+  if (press) ShowCaretToInputMethod();
   filtering_ = true;
   committed_.clear();
   const bool consumed = gtk_im_context_filter_keypress(input_method_, event) != FALSE;
@@ -110,10 +114,12 @@ void KeyboardInput::OnKey(GdkEventKey* event) {
   // The desktop made the character (or is composing one): the layer must not make its own.
   const bool delivered = consumed || !text.empty();
   if (virtual_key == 0 && delivered) virtual_key = kVkProcessKey;
-  const bool was_down = !keys_down_.insert(keycode).second;
+  const bool was_down = keys_down_.contains(keycode);
+  if (virtual_key != 0) keys_down_[keycode] = KeyDown{virtual_key, system, target};
   if (virtual_key != 0) {
-    PostInput(target, system ? kWmSysKeyDown : kWmKeyDown, virtual_key,
-              KeyLParam(keycode, /*release=*/false, was_down) | (delivered ? kKeyCharDelivered : 0));
+    PostInput(
+        target, system ? kWmSysKeyDown : kWmKeyDown, virtual_key,
+        KeyLParam(keycode, /*release=*/false, was_down) | (delivered ? kKeyCharDelivered : 0));
   }
   if (characters) {
     for (const CharMessage& message : *characters) {
@@ -125,8 +131,42 @@ void KeyboardInput::OnKey(GdkEventKey* event) {
 bool KeyboardInput::PostCharacters(Hwnd target, const std::string& text) {
   std::optional<std::vector<CharMessage>> characters = CharMessagesOf(text);
   if (!characters) return false;
-  for (const CharMessage& message : *characters) PostInput(target, message.message, message.wparam, 1);
+  for (const CharMessage& message : *characters)
+    PostInput(target, message.message, message.wparam, 1);
   return true;
+}
+
+void KeyboardInput::ShowCaretToInputMethod() {
+  GtkWidget* focus = gtk_window_get_focus(window_);
+  if (focus == nullptr || !gtk_widget_get_realized(focus)) return;
+  GdkRectangle caret{0, 0, 1, gtk_widget_get_allocated_height(focus)};
+  if (GTK_IS_TEXT_VIEW(focus)) {
+    GtkTextView* view = GTK_TEXT_VIEW(focus);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    GtkTextIter insert;
+    gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
+    gtk_text_view_get_iter_location(view, &insert, &caret);
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, caret.x, caret.y,
+                                          &caret.x, &caret.y);
+  }
+  int x = 0;
+  int y = 0;
+  if (!gtk_widget_translate_coordinates(focus, GTK_WIDGET(window_), caret.x, caret.y, &x, &y)) {
+    return;
+  }
+  caret.x = x;
+  caret.y = y;
+  gtk_im_context_set_cursor_location(input_method_, &caret);
+}
+
+void KeyboardInput::ReleaseKeysDown() {
+  // Their releases will go to another window: the layer hears of them now.
+  for (const auto& [keycode, key] : keys_down_) {
+    PostInput(key.target, key.system ? kWmSysKeyUp : kWmKeyUp, key.virtual_key,
+              KeyLParam(keycode, /*release=*/true, /*was_down=*/true));
+  }
+  keys_down_.clear();
+  refused_keys_.clear();
 }
 
 void KeyboardInput::OnCommit(GtkIMContext*, gchar* text, gpointer input) {
@@ -146,7 +186,7 @@ gboolean KeyboardInput::OnFocusChange(GtkWidget*, GdkEventFocus* event, gpointer
   } else {
     gtk_im_context_focus_out(self->input_method_);
     gtk_im_context_reset(self->input_method_);
-    self->keys_down_.clear();
+    self->ReleaseKeysDown();
   }
   return FALSE;
 }

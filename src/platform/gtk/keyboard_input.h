@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -30,6 +31,9 @@ class KeyboardInput {
   void OnKey(GdkEventKey* event);
   // Posts the characters of `text`; false (and nothing posted) when GBK cannot hold one.
   bool PostCharacters(Hwnd target, const std::string& text);
+  void ReleaseKeysDown();
+  // Tells the input method where the caret is, so that its candidate window opens there.
+  void ShowCaretToInputMethod();
 
   static gboolean OnKeyEvent(GtkWidget* widget, GdkEventKey* event, gpointer input);
   static gboolean OnFocusChange(GtkWidget* widget, GdkEventFocus* event, gpointer input);
@@ -44,8 +48,15 @@ class KeyboardInput {
   // Characters the input method commits while it filters a key press.
   bool filtering_ = false;
   std::string committed_;
-  // Keys down now (hardware key codes), for the lparam's previous-state bit.
-  std::set<std::uint16_t> keys_down_;
+  // Keys down now (hardware key codes) with the virtual key and the window they went to: for
+  // the lparam's previous-state bit, and to let them go when the window loses the focus, so
+  // that the layer does not keep Shift or Control down for good.
+  struct KeyDown {
+    std::uint32_t virtual_key;
+    bool system;
+    Hwnd target;
+  };
+  std::map<std::uint16_t, KeyDown> keys_down_;
   // Keys whose press was refused: their release is not reported either.
   std::set<std::uint16_t> refused_keys_;
   SignalConnections signals_;

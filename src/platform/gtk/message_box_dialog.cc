@@ -47,9 +47,9 @@ GtkMessageType MessageTypeOf(std::uint32_t flags) {
 int RunMessageBoxDialog(GtkWindow* parent, const MessageBoxRequest& request) {
   const std::string text = GbkToUtf8(request.text).utf8;
   const std::string caption = GbkToUtf8(request.caption).utf8;
-  GtkWidget* dialog =
-      gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                             MessageTypeOf(request.flags), GTK_BUTTONS_NONE, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      MessageTypeOf(request.flags), GTK_BUTTONS_NONE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
   if (parent == nullptr) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   for (int button : MessageBoxButtons(request.flags)) {

@@ -17,8 +17,7 @@ bool SelectionSync::OnWidgetSelection(TextSelection selection) {
   return true;
 }
 
-std::optional<TextSelection> SelectionSync::OnLayerSelection(std::size_t start,
-                                                             std::size_t end) {
+std::optional<TextSelection> SelectionSync::OnLayerSelection(std::size_t start, std::size_t end) {
   if (start > end) std::swap(start, end);
   auto taken = std::find_if(pending_.begin(), pending_.end(), [&](const TextSelection& sent) {
     return sent.Start() == start && sent.End() == end;

@@ -59,8 +59,7 @@ void StaticView::ApplyStyle() {
   GtkShadowType shadow = GTK_SHADOW_NONE;
   if ((style & kSsTypeMask) == kSsEtchedFrame) {
     shadow = GTK_SHADOW_ETCHED_IN;
-  } else if ((style & kSsSunken) != 0 ||
-             (ex_style & (kWsExStaticEdge | kWsExClientEdge)) != 0) {
+  } else if ((style & kSsSunken) != 0 || (ex_style & (kWsExStaticEdge | kWsExClientEdge)) != 0) {
     shadow = GTK_SHADOW_IN;
   }
   gtk_frame_set_shadow_type(GTK_FRAME(frame_), shadow);
@@ -82,7 +81,9 @@ void StaticView::ApplyText() {
       ShowsText(style)
           ? GbkToUtf8(ShownStaticText(GetWindowText(hwnd()), (style & kSsNoPrefix) != 0)).utf8
           : std::string();
-  if (text != gtk_label_get_text(GTK_LABEL(label_))) gtk_label_set_text(GTK_LABEL(label_), text.c_str());
+  if (text != gtk_label_get_text(GTK_LABEL(label_))) {
+    gtk_label_set_text(GTK_LABEL(label_), text.c_str());
+  }
 }
 
 }  // namespace quillan::platform::gtk

@@ -59,7 +59,8 @@ void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
   if (messages->empty()) return;
   const std::size_t at = shown_.ByteOffsetOf(char_offset);
   PostInput(control_, kWmDesktopSelect, at, static_cast<LParam>(at));
-  for (const CharMessage& message : *messages) PostInput(control_, message.message, message.wparam, 1);
+  for (const CharMessage& message : *messages)
+    PostInput(control_, message.message, message.wparam, 1);
 }
 
 void TextBinding::ReportDelete(int start, int end) {
@@ -127,8 +128,8 @@ void EntryBinding::ReplaceChars(int start, int removed, const std::string& inser
 
 TextBinding::CharSelection EntryBinding::WidgetSelection() const {
   CharSelection selection;
-  g_object_get(entry_, "cursor-position", &selection.caret, "selection-bound",
-               &selection.anchor, nullptr);
+  g_object_get(entry_, "cursor-position", &selection.caret, "selection-bound", &selection.anchor,
+               nullptr);
   return selection;
 }
 
@@ -141,7 +142,8 @@ void EntryBinding::OnInsertText(GtkEditable* editable, gchar* text, gint length,
   if (ShowingLayerState::Active()) return;
   g_signal_stop_emission_by_name(editable, "insert-text");
   auto* self = static_cast<EntryBinding*>(binding);
-  self->ReportInsert(*position, length < 0 ? std::string_view(text) : std::string_view(text, length));
+  self->ReportInsert(*position,
+                     length < 0 ? std::string_view(text) : std::string_view(text, length));
 }
 
 void EntryBinding::OnDeleteText(GtkEditable* editable, gint start, gint end, gpointer binding) {
@@ -195,8 +197,7 @@ void TextViewBinding::SelectChars(CharSelection selection) {
   gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
 }
 
-std::optional<std::size_t> TextViewBinding::CaretAfterLineMove(std::size_t caret,
-                                                                int lines) const {
+std::optional<std::size_t> TextViewBinding::CaretAfterLineMove(std::size_t caret, int lines) const {
   if (!gtk_widget_get_realized(GTK_WIDGET(view_))) return std::nullopt;
   GtkTextIter start;
   gtk_text_buffer_get_iter_at_offset(buffer_, &start, shown().CharOffsetOf(caret));

@@ -107,8 +107,8 @@ class TextViewBinding final : public TextBinding {
   CharSelection WidgetSelection() const override;
   void SelectChars(CharSelection selection) override;
 
-  static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text,
-                           gint length, gpointer binding);
+  static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length,
+                           gpointer binding);
   static void OnDeleteRange(GtkTextBuffer* buffer, GtkTextIter* start, GtkTextIter* end,
                             gpointer binding);
   static void OnMarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark,

@@ -126,12 +126,11 @@ void TopLevelView::ApplyStyle() {
   gtk_window_set_keep_above(window, (ex_style & kWsExTopmost) != 0);
   const bool tool_window = (ex_style & kWsExToolWindow) != 0;
   if (!gtk_widget_get_realized(window_)) {
-    gtk_window_set_type_hint(window, tool_window ? GDK_WINDOW_TYPE_HINT_UTILITY
-                                                 : GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_type_hint(
+        window, tool_window ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_NORMAL);
   }
   // Owned and tool windows stay off the taskbar, as on the classic desktop.
-  gtk_window_set_skip_taskbar_hint(window,
-                                   tool_window || GetWindow(hwnd(), kGwOwner) != kNullHwnd);
+  gtk_window_set_skip_taskbar_hint(window, tool_window || GetWindow(hwnd(), kGwOwner) != kNullHwnd);
 }
 
 void TopLevelView::ApplyTitle() {

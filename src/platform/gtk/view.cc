@@ -70,11 +70,11 @@ void View::SetWidgets(GtkWidget* outer, GtkWidget* styled, GtkWidget* accessible
   accessible_ = accessible;
   Adopt(outer_);
   Adopt(styled_);
-  gtk_widget_set_name(styled_, ("quillan-" + std::to_string(static_cast<std::uint32_t>(hwnd_))).c_str());
+  gtk_widget_set_name(styled_,
+                      ("quillan-" + std::to_string(static_cast<std::uint32_t>(hwnd_))).c_str());
   style_sheet_ = gtk_css_provider_new();
-  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
-                                            GTK_STYLE_PROVIDER(style_sheet_),
-                                            kWidgetStyleSheetPriority);
+  gtk_style_context_add_provider_for_screen(
+      gdk_screen_get_default(), GTK_STYLE_PROVIDER(style_sheet_), kWidgetStyleSheetPriority);
   // GTK sets its own cursors when it makes a widget's GdkWindows and when the widget's state
   // changes; the layer's cursor goes on again after it.
   for (GtkWidget* widget : {outer_, styled_}) {
@@ -152,9 +152,9 @@ void View::Apply(WindowChange change) {
 void View::ApplyAll() {
   ShowingLayerState showing;
   for (WindowChange change :
-       {WindowChange::kStyle, WindowChange::kText, WindowChange::kItems,
-        WindowChange::kCurrentItem, WindowChange::kSelection, WindowChange::kPasswordChar,
-        WindowChange::kIcon, WindowChange::kButtons, WindowChange::kImages}) {
+       {WindowChange::kStyle, WindowChange::kText, WindowChange::kItems, WindowChange::kCurrentItem,
+        WindowChange::kSelection, WindowChange::kPasswordChar, WindowChange::kIcon,
+        WindowChange::kButtons, WindowChange::kImages}) {
     ApplyOwn(change);
   }
   ApplyGeometry();

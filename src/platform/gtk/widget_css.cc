@@ -58,16 +58,15 @@ std::string BackgroundDeclaration(ColorRef color) {
 
 }  // namespace
 
-FontStyle FontStyleOf(const LogFont& font, bool default_gui_font,
-                      std::string_view desktop_family) {
+FontStyle FontStyleOf(const LogFont& font, bool default_gui_font, std::string_view desktop_family) {
   FontStyle style;
   if (default_gui_font) {
     style.family = std::string(desktop_family);
     return style;
   }
-  std::string_view face(font.face_name.data(),
-                        std::find(font.face_name.begin(), font.face_name.end(), '\0') -
-                            font.face_name.begin());
+  std::string_view face(
+      font.face_name.data(),
+      std::find(font.face_name.begin(), font.face_name.end(), '\0') - font.face_name.begin());
   style.family = face.empty() ? std::string(desktop_family) : GbkToUtf8(face).utf8;
   if (font.height != 0) {
     // Negative: the character height; positive: the cell height, which the classic CJK faces
@@ -142,7 +141,7 @@ combobox.quillan button {
   border-radius: 0;
   box-shadow: none;
 }
-combobox.quillan arrow { min-height: 0; min-width: 12px; -gtk-icon-source: -gtk-icontheme("pan-down-symbolic"); }
+combobox.quillan arrow { min-height: 0; min-width: 12px; }
 combobox.quillan cellview { min-height: 0; }
 combobox.quillan entry { padding: 0 2px; }
 scrolledwindow.quillan { border-radius: 0; }

@@ -17,9 +17,13 @@ TEST(CharMessagesTest, AsciiAsWmCharGbkAsImeChar) {
 }
 
 TEST(CharMessagesTest, LineBreaksBecomeEnterAndControlCharactersAreDropped) {
-  EXPECT_EQ(CharMessagesOf("a\r\nb\nc\rd"),
-            (Messages{{kWmChar, 'a'}, {kWmChar, '\r'}, {kWmChar, 'b'}, {kWmChar, '\r'},
-                      {kWmChar, 'c'}, {kWmChar, '\r'}, {kWmChar, 'd'}}));
+  EXPECT_EQ(CharMessagesOf("a\r\nb\nc\rd"), (Messages{{kWmChar, 'a'},
+                                                      {kWmChar, '\r'},
+                                                      {kWmChar, 'b'},
+                                                      {kWmChar, '\r'},
+                                                      {kWmChar, 'c'},
+                                                      {kWmChar, '\r'},
+                                                      {kWmChar, 'd'}}));
   // Ctrl+V and Ctrl+A would paste and select in an edit control; a tab is text.
   EXPECT_EQ(CharMessagesOf("\x16x\x01\t\x7F"), (Messages{{kWmChar, 'x'}, {kWmChar, '\t'}}));
 }

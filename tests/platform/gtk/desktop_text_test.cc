@@ -23,9 +23,9 @@ TEST(DesktopTextTest, ClipboardLinesEndInLfOnTheDesktopAndCrLfInTheLayer) {
 
 TEST(DesktopTextTest, MessageBoxButtonsOfTheChineseDesktop) {
   const std::pair<int, std::string> labels[] = {
-      {kIdOk, "确定"}, {kIdCancel, "取消"}, {kIdAbort, "中止"},  {kIdRetry, "重试"},
-      {kIdIgnore, "忽略"}, {kIdYes, "是"},  {kIdNo, "否"},       {kIdTryAgain, "重试"},
-      {kIdContinue, "继续"},
+      {kIdOk, "确定"},    {kIdCancel, "取消"},   {kIdAbort, "中止"},
+      {kIdRetry, "重试"}, {kIdIgnore, "忽略"},   {kIdYes, "是"},
+      {kIdNo, "否"},      {kIdTryAgain, "重试"}, {kIdContinue, "继续"},
   };
   for (const auto& [id, label] : labels) EXPECT_EQ(MessageBoxButtonLabel(id), label) << id;
 }

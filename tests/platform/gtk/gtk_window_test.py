@@ -162,8 +162,9 @@ class WindowTest(unittest.TestCase):
 
     def test_01_widgets_sit_at_their_rectangles(self):
         origin = self.window.client_origin
-        self.assertEqual(desktop.extents(self.window.frame)[2:], (412, 231),
-                         "the GtkWindow's content is the client area of a 418x256 window")
+        # A 418x256 window with a caption and a dialog frame, centred on the 1280x1024 screen:
+        # the GtkWindow's content is its client area, 3 pixels in and 3 + 19 down.
+        self.assertEqual(desktop.extents(self.window.frame), (431 + 3, 384 + 22, 412, 231))
         for name, (left, top, width, height) in LAYOUT.items():
             widget = self.window.widget(name)
             outer = widget
@@ -373,6 +374,60 @@ class WindowTest(unittest.TestCase):
                                     "WM_LBUTTONUP")
         self.assertEqual((down["x"], down["y"], down["keys"] & 1), (300, 200, 1))
         self.assertEqual((up["x"], up["y"], up["keys"] & 1), (300, 200, 0))
+
+    def test_15_labels_take_clicks_only_when_they_ask_for_them(self):
+        # 标签3 has SS_NOTIFY and reports the click to its parent; 标签5 lets it through.
+        desktop.click(*desktop.center(self.window.widget("标签3", "label")))
+        self.window.wait_event(lambda e: e["event"] == "command" and e["control"] == "标签3"
+                               and e["code"] == 0, "STN_CLICKED from 标签3")
+        x, y, _, _ = desktop.extents(self.window.widget("标签5", "label"))
+        desktop.click(x + 5, y + 5)
+        down = self.window.wait_event(lambda e: e["event"] == "mouse" and e["message"] == "down",
+                                      "the click through 标签5 at the window")
+        self.assertEqual((down["x"], down["y"]), (x + 5 - self.window.client_origin[0],
+                                                  y + 5 - self.window.client_origin[1]))
+
+    def test_16_changes_made_on_another_thread_are_shown(self):
+        self.window.send("thread 1")
+        self.window.wait_event(lambda e: e["event"] == "thread", "the other thread's changes")
+        password = self.window.widget("编辑框密码", "password text")
+        desktop.wait_until(lambda: not password.getState().contains(
+            desktop.pyatspi.STATE_SENSITIVE), what="the password box disabled")
+        label = self.window.app.find("标签2乙", "label", within=self.window.frame)
+        origin = self.window.client_origin
+        desktop.wait_until(lambda: desktop.extents(label.parent)[:2]
+                           == (origin[0] + 9, origin[1] + 185), what="标签2 moved")
+        self.window.send("thread 0")
+        self.window.wait_event(lambda e: e["event"] == "thread", "the changes undone")
+        desktop.wait_until(lambda: password.getState().contains(desktop.pyatspi.STATE_SENSITIVE),
+                           what="the password box enabled again")
+        self.window.app.find("标签2", "label", within=self.window.frame)
+
+    def test_17_filled_window_looks_right(self):
+        """Every control with content, for a look at the screenshot: nothing clipped, Chinese
+        drawn, the longest item inside the combo box."""
+        password = self.window.widget("编辑框密码", "password text")
+        desktop.click(*desktop.center(password))
+        desktop.press_keys("ctrl+a", "Delete")
+        desktop.type_text("sesame")
+        self.window.clear_input()
+        desktop.type_text("今天下午三点见")
+        desktop.press_keys("Return")
+        desktop.type_text("Meet at 3 pm")
+        desktop.press_keys("shift+Home")
+        combo = self.window.widget("组合框算法", "combo box")
+        desktop.click(*desktop.center(combo))
+        desktop.click(*desktop.center(self.window.app.find("算法_Rijndael_AES", "menu item",
+                                                           within=combo)))
+        desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))
+        self.window.wait_state(
+            lambda s: s["controls"]["组合框算法"]["current"] == 3
+            and s["controls"]["编辑框密码"]["text"] == "sesame"
+            and s["controls"]["编辑框原文"]["text"] == "今天下午三点见\r\nMeet at 3 pm",
+            "the filled window")
+        path = desktop.screenshot(os.path.join(ARTIFACTS, "window_filled.png"),
+                                  desktop.extents(self.window.frame))
+        print("\nscreenshot: %s" % path, file=sys.stderr)
 
     def test_99_escape_ends_the_window(self):
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))

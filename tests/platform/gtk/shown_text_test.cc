@@ -30,8 +30,8 @@ TEST(ShownTextTest, MapsByteOffsetsToCharactersAndBack) {
   for (const auto& [byte, character] : to_chars) {
     EXPECT_EQ(text.CharOffsetOf(byte), character) << "byte " << byte;
   }
-  const std::vector<std::pair<int, std::size_t>> to_bytes = {
-      {-1, 0}, {0, 0}, {1, 1}, {2, 3}, {3, 5}, {4, 6}, {5, 8}, {6, 8}};
+  const std::vector<std::pair<int, std::size_t>> to_bytes = {{-1, 0}, {0, 0}, {1, 1}, {2, 3},
+                                                             {3, 5},  {4, 6}, {5, 8}, {6, 8}};
   for (const auto& [character, byte] : to_bytes) {
     EXPECT_EQ(text.ByteOffsetOf(character), byte) << "character " << character;
   }

@@ -4,12 +4,15 @@
 //   dump N      -> {"event":"state","seq":N,...}: every control's text, selection, items,
 //                  the focus and the warning sounds so far
 //   messagebox  -> shows a Yes/No/Cancel question box, then {"event":"messagebox","result":id}
+//   thread 1|0  -> from the reading thread (not the window's): disables the password box,
+//                  renames and moves 标签2 (1), or undoes that (0); then {"event":"thread"}
 // Events: ready, escape, close-request, mouse, command, exit. Escape and the close request end
 // the program.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -67,8 +70,18 @@ std::string Hex(std::string_view bytes) {
   return out;
 }
 
+// Both the window's thread and the reading thread report.
 void Emit(const std::string& json) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
   std::cout << json << std::endl;
+}
+
+Hwnd ControlNamed(std::string_view name) {
+  for (const Control& control : Controls()) {
+    if (control.name == name) return control.hwnd;
+  }
+  return kNullHwnd;
 }
 
 std::string NameOf(Hwnd hwnd) {
@@ -106,8 +119,9 @@ std::string ControlState(const Control& control) {
 
 void DumpState(WParam sequence, int beeps) {
   std::ostringstream out;
-  out << "{\"event\":\"state\",\"seq\":" << sequence << ",\"focus\":"
-      << JsonString(NameOf(GetFocus())) << ",\"beeps\":" << beeps << ",\"controls\":{";
+  out << "{\"event\":\"state\",\"seq\":" << sequence
+      << ",\"focus\":" << JsonString(NameOf(GetFocus())) << ",\"beeps\":" << beeps
+      << ",\"controls\":{";
   bool first = true;
   for (const Control& control : Controls()) {
     if (!first) out << ",";
@@ -130,9 +144,8 @@ LResult MainWindowProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam l
     case kWmLButtonDown:
     case kWmLButtonUp: {
       std::ostringstream out;
-      out << "{\"event\":\"mouse\",\"message\":\""
-          << (message == kWmLButtonDown ? "down" : "up") << "\",\"x\":"
-          << static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(lparam)))
+      out << "{\"event\":\"mouse\",\"message\":\"" << (message == kWmLButtonDown ? "down" : "up")
+          << "\",\"x\":" << static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(lparam)))
           << ",\"y\":" << static_cast<std::int16_t>(HiWord(static_cast<std::uintptr_t>(lparam)))
           << ",\"keys\":" << wparam << "}";
       Emit(out.str());
@@ -181,15 +194,15 @@ Hwnd BuildWindow() {
   constexpr std::uint32_t kSunken = kWsExClientEdge;
   Hwnd combo = AddControl(main, "组合框算法", kComboBoxClass, "",
                           kCbsDropDownList | kWsVScroll | kWsTabStop, 0, {244, 11, 160, 160}, 1);
-  for (const char* item : {"算法_Blowfish", "算法_Cast128", "算法_DES", "算法_Rijndael_AES",
-                           "算法_gost"}) {
+  for (const char* item :
+       {"算法_Blowfish", "算法_Cast128", "算法_DES", "算法_Rijndael_AES", "算法_gost"}) {
     const std::string text = Gbk(item);
     SendMessage(combo, kCbAddString, 0, reinterpret_cast<LParam>(text.c_str()));
   }
   SendMessage(combo, kCbSetCurSel, static_cast<WParam>(-1), 0);
-  Hwnd password = AddControl(main, "编辑框密码", kEditClass, "",
-                             kEsPassword | kEsAutoHScroll | kWsTabStop, kSunken,
-                             {44, 11, 160, 22}, 2);
+  Hwnd password =
+      AddControl(main, "编辑框密码", kEditClass, "", kEsPassword | kEsAutoHScroll | kWsTabStop,
+                 kSunken, {44, 11, 160, 22}, 2);
   Hwnd result = AddControl(
       main, "编辑框密文", kEditClass, "",
       kEsMultiLine | kEsAutoVScroll | kEsWantReturn | kEsReadOnly | kWsVScroll | kWsTabStop,
@@ -197,12 +210,13 @@ Hwnd BuildWindow() {
   Hwnd input = AddControl(main, "编辑框原文", kEditClass, "",
                           kEsMultiLine | kEsAutoVScroll | kEsWantReturn | kWsVScroll | kWsTabStop,
                           kSunken, {44, 44, 360, 60}, 4);
-  for (Hwnd edit : {password, result, input}) SetWindowColors(edit, RgbColor(0, 0, 0), RgbColor(255, 255, 255));
+  for (Hwnd edit : {password, result, input})
+    SetWindowColors(edit, RgbColor(0, 0, 0), RgbColor(255, 255, 255));
   SetWindowColors(combo, RgbColor(0, 0, 0), RgbColor(255, 255, 255));
   SendMessage(result, kWmSetText, 0,
               reinterpret_cast<LParam>(Gbk("183, 203, 194, 204\r\n只读的结果").c_str()));
   AddControl(main, "标签4", kStaticClass, "算法：", kSsLeft, 0, {209, 10, 36, 22}, 5);
-  AddControl(main, "标签3", kStaticClass, "密码：", kSsLeft, 0, {9, 11, 36, 22}, 6);
+  AddControl(main, "标签3", kStaticClass, "密码：", kSsLeft | kSsNotify, 0, {9, 11, 36, 22}, 6);
   AddControl(main, "标签2", kStaticClass, "结果：", kSsLeft, 0, {9, 114, 36, 22}, 7);
   AddControl(main, "标签5", kStaticClass, "目标：", kSsLeft, 0, {9, 44, 36, 22}, 8);
   AddControl(main, "标签1", kStaticClass, "", kSsLeft, kWsExStaticEdge, {3, 4, 406, 177}, 9);
@@ -223,6 +237,15 @@ void ReadCommands(ThreadId window_thread) {
       PostThreadMessage(window_thread, kDumpRequest, sequence, 0);
     } else if (command == "messagebox") {
       PostThreadMessage(window_thread, kMessageBoxRequest, 0, 0);
+    } else if (command == "thread") {
+      // Changes made on another thread reach the back end there and wait for the GTK thread.
+      int on = 0;
+      words >> on;
+      EnableWindow(ControlNamed("编辑框密码"), on == 0);
+      Hwnd label = ControlNamed("标签2");
+      SetAccessibleName(label, Gbk(on != 0 ? "标签2乙" : "标签2"));
+      MoveWindow(label, 9, on != 0 ? 185 : 114, 36, 22);
+      Emit("{\"event\":\"thread\"}");
     }
   }
 }

@@ -43,26 +43,27 @@ TEST(WidgetCssTest, OtherFontsFollowTheirLogFont) {
       {light, {"Arial", 15, 300, false, false, false}},
       {Font(0, ""), {"Sans", 9, 400, false, false, false}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FontStyleOf(c.font, false, "Sans"), c.style) << c.style.family;
+  for (const Case& c : cases)
+    EXPECT_EQ(FontStyleOf(c.font, false, "Sans"), c.style) << c.style.family;
 }
 
 TEST(WidgetCssTest, StyleSheetsNameTheWidgetAndItsParts) {
   const FontStyle font{"Noto \"Sans\"", 10.5, 700, true, true, false};
-  const std::string edit =
-      WidgetStyleSheet("quillan-7", ControlKind::kEdit, font, RgbColor(0x12, 0x34, 0x56),
-                       RgbColor(255, 255, 255));
-  EXPECT_TRUE(Has(edit, "#quillan-7 {font-family: \"Noto \\\"Sans\\\"\";font-size: 10.5pt;"
-                        "font-weight: 700;font-style: italic;text-decoration-line: underline;}"))
+  const std::string edit = WidgetStyleSheet("quillan-7", ControlKind::kEdit, font,
+                                            RgbColor(0x12, 0x34, 0x56), RgbColor(255, 255, 255));
+  EXPECT_TRUE(Has(edit,
+                  "#quillan-7 {font-family: \"Noto \\\"Sans\\\"\";font-size: 10.5pt;"
+                  "font-weight: 700;font-style: italic;text-decoration-line: underline;}"))
       << edit;
-  EXPECT_TRUE(Has(edit, "entry#quillan-7:not(:disabled) {color: #123456;"
-                        "background-color: #ffffff; background-image: none;}"))
+  EXPECT_TRUE(Has(edit,
+                  "entry#quillan-7:not(:disabled) {color: #123456;"
+                  "background-color: #ffffff; background-image: none;}"))
       << edit;
   EXPECT_TRUE(Has(edit, "textview#quillan-7:not(:disabled) text {color: #123456;")) << edit;
 
   const std::string combo = WidgetStyleSheet("quillan-8", ControlKind::kComboBox, font,
                                              kDefaultColor, RgbColor(0, 0, 255));
-  EXPECT_TRUE(Has(combo, "#quillan-8:not(:disabled) button {background-color: #0000ff;"))
-      << combo;
+  EXPECT_TRUE(Has(combo, "#quillan-8:not(:disabled) button {background-color: #0000ff;")) << combo;
   EXPECT_FALSE(Has(combo, "{color: #")) << "the theme's text colour stays";
 
   const std::string label =
