@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 class FormToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tool_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "form_tool";
-    if (!fs::exists(tool_)) GTEST_SKIP() << "form_tool is not built in this tree";
+    tool_ = QUILLAN_FORM_TOOL_PATH;
     // Per test and process: ctest may run tests of several build trees at once.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir_ = fs::path(::testing::TempDir()) / ("form_tool_" + test + "_" + std::to_string(getpid()));
