@@ -139,6 +139,11 @@ def _window_pid(window):
     return int(done.stdout) if done.returncode == 0 else None
 
 
+def move_window(window, x, y):
+    """Moves a top-level window as a window manager would (there is none to ask)."""
+    _run("xdotool", "windowmove", "--sync", str(window), str(x), str(y))
+
+
 def request_close(window):
     """Asks the window to close as a window manager's close button does: a WM_DELETE_WINDOW
     client message (there is no window manager on the test desktop)."""

@@ -1,5 +1,5 @@
 // The view of a COMBOBOX control: a GtkComboBoxText with the control's items and current
-// item; with an entry for the kinds that have an edit field.
+// item, whose list drops below it; with an entry for the kinds that have an edit field.
 #ifndef QUILLAN_PLATFORM_GTK_COMBO_BOX_VIEW_H_
 #define QUILLAN_PLATFORM_GTK_COMBO_BOX_VIEW_H_
 

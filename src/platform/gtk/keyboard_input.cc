@@ -146,8 +146,8 @@ void KeyboardInput::ShowCaretToInputMethod() {
     GtkTextIter insert;
     gtk_text_buffer_get_iter_at_mark(buffer, &insert, gtk_text_buffer_get_insert(buffer));
     gtk_text_view_get_iter_location(view, &insert, &caret);
-    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, caret.x, caret.y,
-                                          &caret.x, &caret.y);
+    gtk_text_view_buffer_to_window_coords(view, GTK_TEXT_WINDOW_WIDGET, caret.x, caret.y, &caret.x,
+                                          &caret.y);
   }
   int x = 0;
   int y = 0;

@@ -37,7 +37,7 @@ TopLevelView::TopLevelView(ViewHost& host, Hwnd hwnd)
   SetWidgets(window_, surface(), window_);
   keyboard_ = std::make_unique<KeyboardInput>(host, hwnd, GTK_WINDOW(window_));
   signals().Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  signals().Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this, /*after=*/true);
+  signals().Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   signals().Connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
 }
 

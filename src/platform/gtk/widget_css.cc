@@ -125,7 +125,9 @@ std::string WidgetStyleSheet(std::string_view name, ControlKind kind, const Font
 std::string_view CompactStyleSheet() {
   // The theme sizes its widgets for a 34-pixel entry; the layer's layouts are made for the
   // classic 22-pixel boxes with 9-point text. Borders stay one pixel so that a sunken box
-  // still reads as one.
+  // still reads as one. Combo boxes drop a list below the box, as the classic ones do (the
+  // theme's menu would be placed over the box, and could only be opened inside an input
+  // event, not when the control opens it later).
   return R"css(
 entry.quillan {
   min-height: 0; min-width: 0;
@@ -141,6 +143,7 @@ combobox.quillan button {
   border-radius: 0;
   box-shadow: none;
 }
+combobox.quillan { -GtkComboBox-appears-as-list: true; }
 combobox.quillan arrow { min-height: 0; min-width: 12px; }
 combobox.quillan cellview { min-height: 0; }
 combobox.quillan entry { padding: 0 2px; }

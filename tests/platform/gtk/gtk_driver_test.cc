@@ -291,6 +291,46 @@ TEST_F(GtkDriverTest, PasswordBoxesShowTheirPasswordCharacter) {
   EXPECT_TRUE(gtk_entry_get_visibility(entry));
 }
 
+TEST_F(GtkDriverTest, ComboBoxesShowItemsCurrentItemAndTheirField) {
+  MakeWindow("combo");
+  Hwnd list = MakeChild(kComboBoxClass, kCbsDropDownList, {10, 10, 120, 160});
+  Hwnd field = MakeChild(kComboBoxClass, kCbsDropDown, {10, 40, 120, 160});
+  for (Hwnd combo : {list, field}) {
+    for (const char* item : {"one", "\xB6\xFE"}) {  // 二
+      SendMessage(combo, kCbAddString, 0, reinterpret_cast<LParam>(item));
+    }
+    SendMessage(combo, kCbSetCurSel, 1, 0);
+  }
+  GtkWidget* window = GTK_WIDGET(GtkWindowTitled("combo"));
+  std::vector<GtkComboBox*> shown;
+  gtk_container_forall(
+      GTK_CONTAINER(FindWidget(window, GTK_TYPE_FIXED)),
+      [](GtkWidget* child, gpointer out) {
+        if (GTK_IS_COMBO_BOX(child)) {
+          static_cast<std::vector<GtkComboBox*>*>(out)->push_back(GTK_COMBO_BOX(child));
+        }
+      },
+      &shown);
+  ASSERT_EQ(shown.size(), 2u);
+  for (GtkComboBox* combo : shown) {
+    EXPECT_EQ(gtk_combo_box_get_active(combo), 1);
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 2);
+  }
+  GtkComboBox* with_entry = gtk_combo_box_get_has_entry(shown[0]) ? shown[0] : shown[1];
+  GtkEntry* entry = GTK_ENTRY(gtk_bin_get_child(GTK_BIN(with_entry)));
+  EXPECT_STREQ(gtk_entry_get_text(entry), "二");
+  int start = 0;
+  int end = 0;
+  gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(0, 1)) << "the control selects the chosen item";
+  SetWindowText(field, "typed");
+  EXPECT_STREQ(gtk_entry_get_text(entry), "typed");
+  SendMessage(list, kCbSetCurSel, static_cast<WParam>(-1), 0);
+  EXPECT_EQ(gtk_combo_box_get_active(gtk_combo_box_get_has_entry(shown[0]) ? shown[1] : shown[0]),
+            -1);
+}
+
 TEST_F(GtkDriverTest, TopLevelWindowsShowTitleIconAndDisappearWithTheWindow) {
   Hwnd window = MakeWindow("\xB1\xEA\xCC\xE2");  // 标题
   GtkWindow* shown = GtkWindowTitled("标题");
@@ -309,6 +349,26 @@ TEST_F(GtkDriverTest, TopLevelWindowsShowTitleIconAndDisappearWithTheWindow) {
   top_ = kNullHwnd;
   DestroyIcon(icon);
   EXPECT_EQ(GtkWindowTitled("标题"), nullptr);
+}
+
+TEST_F(GtkDriverTest, StylesOfTopLevelWindowsShowOnTheirGtkWindows) {
+  Hwnd owner = MakeWindow("owner");
+  Hwnd owned = CreateWindowEx(kWsExToolWindow, kWindowClass, "owned",
+                              kWsPopup | kWsThickFrame | kWsVisible, 10, 10, 200, 100, owner, 0);
+  GtkWindow* owner_window = GtkWindowTitled("owner");
+  GtkWindow* owned_window = GtkWindowTitled("owned");
+  ASSERT_NE(owned_window, nullptr);
+  EXPECT_EQ(gtk_window_get_transient_for(owned_window), owner_window);
+  EXPECT_TRUE(gtk_window_get_resizable(owned_window)) << "WS_THICKFRAME";
+  EXPECT_FALSE(gtk_window_get_decorated(owned_window)) << "no caption";
+  EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(owned_window)) << "owned";
+  EXPECT_TRUE(gtk_window_get_decorated(owner_window));
+  EXPECT_TRUE(gtk_window_get_deletable(owner_window)) << "WS_SYSMENU";
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(owned_window)));
+  ShowWindow(owned, kSwHide);
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(owned_window)));
+  DestroyWindow(owned);
+  EXPECT_EQ(GtkWindowTitled("owned"), nullptr);
 }
 
 TEST_F(GtkDriverTest, ScreenIsThePrimaryMonitor) {

@@ -216,8 +216,7 @@ class WindowTest(unittest.TestCase):
     def test_04_combo_item_chosen_with_the_mouse(self):
         combo = self.window.widget("组合框算法", "combo box")
         desktop.click(*desktop.center(combo))
-        item = self.window.app.find("算法_DES", "menu item", within=combo)
-        desktop.wait_until(lambda: desktop.extents(item)[2] > 1, what="the open list")
+        item = self.window.app.find("算法_DES", "table cell", within=combo)
         self.window.wait_state(lambda s: s["controls"]["组合框算法"]["dropped"] == 1,
                                "the layer to know the list is open")
         desktop.click(*desktop.center(item))
@@ -231,25 +230,25 @@ class WindowTest(unittest.TestCase):
     def test_05_combo_item_chosen_with_the_keyboard(self):
         combo = self.window.widget("组合框算法", "combo box")
         desktop.click(*desktop.center(combo))
-        desktop.wait_until(lambda: desktop.extents(
-            self.window.app.find("算法_DES", "menu item", within=combo))[2] > 1,
-            what="the open list")
+        self.window.app.find(ITEMS[0], "table cell", within=combo)
         desktop.press_keys("Escape")
         self.window.wait_state(lambda s: s["controls"]["组合框算法"]["dropped"] == 0
                                and s["focus"] == "组合框算法", "the list closed, focus kept")
-        start = self.window.control("组合框算法")["current"]
-        desktop.press_keys("Down")
-        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == start + 1,
-                               "the next item current")
-        # The widget shows the layer's current item.
-        selected = self.window.app.find(ITEMS[start + 1], "menu item", within=combo,
-                                        showing=False)
-        desktop.wait_until(lambda: selected.getState().contains(desktop.pyatspi.STATE_SELECTED)
-                           or combo.querySelection().getSelectedChild(0).name == ITEMS[start + 1],
-                           what="the combo box to show %s" % ITEMS[start + 1])
-        desktop.press_keys("Home")
-        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == 0,
-                               "the first item current")
+        desktop.press_keys("Home", "Down")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == 1,
+                               "the second item current")
+        # Alt+Down opens the list through the control; the open list shows the current item
+        # and takes the keys itself.
+        desktop.press_keys("alt+Down")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["dropped"] == 1,
+                               "the list opened by the control")
+        cell = self.window.app.find(ITEMS[1], "table cell", within=combo)
+        desktop.wait_until(lambda: cell.getState().contains(desktop.pyatspi.STATE_SELECTED),
+                           what="the list to show %s as the current item" % ITEMS[1])
+        desktop.press_keys("Down", "Return")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == 2
+                               and s["controls"]["组合框算法"]["dropped"] == 0,
+                               "item 2 chosen in the desktop's list")
 
     def test_06_tab_moves_the_focus_in_order(self):
         desktop.click(*desktop.center(self.window.widget("组合框算法", "combo box")))
@@ -417,7 +416,7 @@ class WindowTest(unittest.TestCase):
         desktop.press_keys("shift+Home")
         combo = self.window.widget("组合框算法", "combo box")
         desktop.click(*desktop.center(combo))
-        desktop.click(*desktop.center(self.window.app.find("算法_Rijndael_AES", "menu item",
+        desktop.click(*desktop.center(self.window.app.find("算法_Rijndael_AES", "table cell",
                                                            within=combo)))
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))
         self.window.wait_state(
@@ -441,7 +440,28 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(complaints, [], "GTK, GLib or the sanitizers complained")
 
 
-class CloseButtonTest(unittest.TestCase):
+class WindowManagerTest(unittest.TestCase):
+    """What a window manager does to the window, each with a program of its own."""
+
+    def test_a_move_reaches_the_layer(self):
+        window = TestWindow()
+        try:
+            xid = desktop.wait_until(lambda: desktop.x_windows("^Quillan", window.process.pid),
+                                     what="the window's X id")[0]
+            # The layer's window rectangle holds the classic frame around the client area.
+            before = window.state()["window"]
+            self.assertEqual(before[:2], [window.client_origin[0] - 3,
+                                          window.client_origin[1] - 22])
+            desktop.move_window(xid, 100, 120)
+            state = window.wait_state(lambda s: s["window"][:2] == [97, 98],
+                                      "the layer to follow the move")
+            self.assertEqual(state["window"][2] - state["window"][0], 418)
+            self.assertEqual(state["window"][3] - state["window"][1], 256)
+            desktop.wait_until(lambda: desktop.extents(window.frame)[:2] == (100, 120),
+                               what="the window to stay where it was moved")
+        finally:
+            window.close()
+
     def test_close_request_goes_to_the_layer(self):
         window = TestWindow()
         try:

@@ -117,11 +117,14 @@ std::string ControlState(const Control& control) {
   return out.str();
 }
 
-void DumpState(WParam sequence, int beeps) {
+void DumpState(Hwnd main, WParam sequence, int beeps) {
+  Rect window;
+  GetWindowRect(main, &window);
   std::ostringstream out;
   out << "{\"event\":\"state\",\"seq\":" << sequence
       << ",\"focus\":" << JsonString(NameOf(GetFocus())) << ",\"beeps\":" << beeps
-      << ",\"controls\":{";
+      << ",\"window\":[" << window.left << "," << window.top << "," << window.right << ","
+      << window.bottom << "],\"controls\":{";
   bool first = true;
   for (const Control& control : Controls()) {
     if (!first) out << ",";
@@ -267,7 +270,7 @@ int Run() {
   Message message;
   while (GetMessage(&message, kNullHwnd, 0, 0) > 0) {
     if (message.hwnd == kNullHwnd) {
-      if (message.message == kDumpRequest) DumpState(message.wparam, driver->BeepCount());
+      if (message.message == kDumpRequest) DumpState(main, message.wparam, driver->BeepCount());
       if (message.message == kMessageBoxRequest) {
         const int answer = MessageBox(main, Gbk("要继续吗？"), Gbk("问题"),
                                       kMbYesNoCancel | kMbIconQuestion | kMbDefButton2);
@@ -293,7 +296,7 @@ int Run() {
     TranslateMessage(message);
     DispatchMessage(message);
   }
-  DumpState(0, driver->BeepCount());
+  DumpState(main, 0, driver->BeepCount());
   Emit("{\"event\":\"exit\"}");
   SetDriver(nullptr);
   return 0;

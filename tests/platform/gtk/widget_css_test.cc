@@ -75,6 +75,7 @@ TEST(WidgetCssTest, CompactRulesLetBoxesFitTwentyTwoPixels) {
   const std::string sheet(CompactStyleSheet());
   EXPECT_TRUE(Has(sheet, "entry.quillan {\n  min-height: 0;"));
   EXPECT_TRUE(Has(sheet, "combobox.quillan button {\n  min-height: 0;"));
+  EXPECT_TRUE(Has(sheet, "-GtkComboBox-appears-as-list: true;")) << "a list below the box";
 }
 
 }  // namespace
