@@ -1,7 +1,7 @@
-// A toolbar built from component data of any bytes: refused, or created with
-// its image lists, strings and buttons, laid out, asked for every button, text,
-// rectangle and tip as a back end asks, serialized and visited, without a
-// crash. What it serializes reads back as the data it was built from.
+// A toolbar built from component data of any bytes: refused, or created with its image lists,
+// strings and buttons, laid out, asked for every button, text, rectangle and tip as a back end
+// asks, serialized and visited, without a crash. What it serializes reads back as the data it was
+// built from.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>

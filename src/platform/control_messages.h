@@ -147,8 +147,9 @@ inline constexpr std::uint32_t kTbAddString = kWmUser + 28;
 inline constexpr std::uint32_t kTbGetItemRect = kWmUser + 29;  // wparam index, lparam Rect*
 // wparam: sizeof(TbButton), the only size kTbAddButtons takes.
 inline constexpr std::uint32_t kTbButtonStructSize = kWmUser + 30;
-// Sizes the toolbar to its buttons and, unless kCcsNoParentAlign or kCcsNoResize, places it
-// along its parent's top (kCcsTop) or bottom (kCcsBottom) edge across the whole width.
+// Sizes the toolbar to its buttons and places it along its parent's top (kCcsTop) or bottom
+// (kCcsBottom) edge across the parent's client width; kCcsNoMoveY keeps its top, with
+// kCcsNoParentAlign only its height changes, and with kCcsNoResize nothing does.
 inline constexpr std::uint32_t kTbAutoSize = kWmUser + 33;
 // wparam: the window that receives WM_COMMAND and WM_NOTIFY (at first the parent); -> the
 // previous one.

@@ -1,5 +1,4 @@
-// Texts of the library are GBK bytes, written as escapes with the text in a
-// comment above.
+// Texts of the library are GBK bytes, written as escapes with the text in a comment above.
 #include "ui/extended_ui_library.h"
 
 #include <array>
@@ -11,15 +10,13 @@
 namespace quillan::ui {
 namespace {
 
-// The eight properties every component has, then the toolbar's own: background
-// colour, alignment, flat, divider, list style, wrappable, indent, font, the
-// three image lists and the buttons.
+// The eight properties every component has, then the toolbar's own: background colour, alignment,
+// flat, divider, list style, wrappable, indent, font, the three image lists and the buttons.
 constexpr std::uint16_t kToolbarPropertyTypes[] = {
     1001, 1001, 1001, 1001, 1005, 1003, 1003, 1011,  // common
     1017, 1006, 1003, 1003, 1003, 1003, 1001, 1013, 1023, 1023, 1023, 1024};
 
-// Raises events (0x40); the parent lays its components out again after a
-// re-creation (0x100000).
+// Raises events (0x40); the parent lays its components out again after a re-creation (0x100000).
 constexpr std::uint32_t kToolbarTypeFlags = 0x00110040;
 
 constexpr std::array<runtime::PropertyEntry, std::size(kToolbarPropertyTypes)> ToolbarProperties() {
@@ -54,8 +51,8 @@ constexpr runtime::CommandEntry kCommands[kExtendedUiCommandCount] = {
 // Kept from start-up to shutdown.
 runtime::RuntimeCallback kept_callback = nullptr;
 
-// The toolbar that a component reference names, through the runtime; null when
-// it names none (or the library was never started).
+// The toolbar that a component reference names, through the runtime; null when it names none (or
+// the library was never started).
 ToolbarComponent* ToolbarOf(const runtime::ArgRecord& reference) {
   if (kept_callback == nullptr) return nullptr;
   auto* object = reinterpret_cast<Component*>(

@@ -20,8 +20,7 @@ namespace {
 
 constexpr char kNotificationClass[] = "QuillanToolbarNotification";
 
-// Every image-list block starts with these four bytes and four that the reader
-// skips.
+// Every image-list block starts with these four bytes and four that the reader skips.
 constexpr std::uint8_t kImageListMagic[] = {'M', 'I', 'T', 'L'};
 constexpr std::size_t kImageListPrefix = 8;
 
@@ -31,8 +30,7 @@ constexpr std::size_t kDisabled = 2;
 constexpr std::uint32_t kSetImageListMessages[] = {
     platform::kTbSetImageList, platform::kTbSetHotImageList, platform::kTbSetDisabledImageList};
 
-// Alignment 0 top, 1 bottom, 2 none: no vertical move, no resize, no parent
-// alignment.
+// Alignment 0 top, 1 bottom, 2 none: no vertical move, no resize, no parent alignment.
 constexpr std::uint32_t kAlignmentStyles[] = {
     platform::kCcsTop, platform::kCcsBottom,
     platform::kCcsNoMoveY | platform::kCcsNoResize | platform::kCcsNoParentAlign};
@@ -55,8 +53,8 @@ std::uint32_t WindowStyle(const ToolbarData& data, std::uint32_t extra_style) {
   return style;
 }
 
-// A block of eight bytes or less, one without the magic bytes or one whose
-// stream does not read gives no list.
+// A block of eight bytes or less, one without the magic bytes or one whose stream does not read
+// gives no list.
 platform::HImageList ImageListFromBlock(std::span<const std::uint8_t> block) {
   if (block.size() <= kImageListPrefix ||
       !std::equal(std::begin(kImageListMagic), std::end(kImageListMagic), block.begin())) {
@@ -145,8 +143,8 @@ void ToolbarComponent::CreateNotificationWindow(platform::Hwnd parent) {
 }
 
 void ToolbarComponent::AddButtons() {
-  // The texts that buttons show, in button order, as one string list: each
-  // ended by a zero byte, and one more after the last.
+  // The texts that buttons show, in button order, as one string list: each ended by a zero byte,
+  // and one more after the last.
   std::string strings;
   std::vector<platform::TbButton> buttons;
   std::intptr_t next_text = 0;
@@ -250,8 +248,7 @@ std::optional<std::int32_t> ToolbarComponent::IndexOfCommand(platform::WParam co
 }
 
 void ToolbarComponent::OnCommand(platform::WParam command) {
-  // Last: the event's handler may do anything, re-creating this component among
-  // it.
+  // Last: the event's handler may do anything, re-creating this component among it.
   if (std::optional<std::int32_t> index = IndexOfCommand(command)) {
     RaiseEvent(kToolbarButtonClicked, {*index});
   }
@@ -440,8 +437,7 @@ std::int32_t ToolbarComponent::ChangeButtonState(std::int32_t index, std::int32_
     std::uint32_t message;
     std::uint8_t state_bit;
   };
-  // Disabled is the control's enabled bit turned round: adding the flag clears
-  // the bit.
+  // Disabled is the control's enabled bit turned round: adding the flag clears the bit.
   constexpr Step kSteps[] = {
       {kButtonFlagChecked, platform::kTbCheckButton, kButtonChecked},
       {kButtonFlagPressed, platform::kTbPressButton, kButtonPressed},

@@ -1,7 +1,6 @@
-// The toolbar control: its buttons, string list and states, the layout that
-// gives every button its rectangle, auto-size along the parent's edges, clicks
-// from the desktop and from the mouse as the notification window sees them
-// (WM_COMMAND, kTbnDropDown), and the tool-tip request.
+// The toolbar control: its buttons, string list and states, the layout that gives every button its
+// rectangle, auto-size along the parent's edges, clicks from the desktop and from the mouse as the
+// notification window sees them (WM_COMMAND, kTbnDropDown), and the tool-tip request.
 #include "platform/controls/toolbar_control.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +138,7 @@ class ToolbarControlTest : public ControlTest {
     Answer() = Answers();
   }
 
-  // A toolbar at (10, 10), 120 by `height`, whose notices go to a window of the
-  // test.
+  // A toolbar at (10, 10), 120 by `height`, whose notices go to a window of the test.
   Hwnd MakeToolbar(std::uint32_t style, std::initializer_list<TbButton> buttons = {},
                    int height = 24) {
     Hwnd toolbar = Create(kToolbarClass, style, "", height);
@@ -194,8 +192,8 @@ class ToolbarControlTest : public ControlTest {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   }
 
-  // The commands that reached the notification window as WM_COMMAND from
-  // `toolbar`; the record is emptied.
+  // The commands that reached the notification window as WM_COMMAND from `toolbar`; the record is
+  // emptied.
   static std::vector<WParam> TakeCommands(Hwnd toolbar) {
     std::vector<WParam> commands;
     for (const Received& received : Seen()) {
@@ -321,10 +319,9 @@ TEST_F(ToolbarControlTest, CheckingAGroupButtonUnchecksTheRestOfItsGroup) {
   EXPECT_EQ(TakeCommands(toolbar), (Commands{1, 1}));
 }
 
-// Buttons "Go" (two ASCII bytes, 12 pixels), a separator, one without text and
-// a drop-down button "保存" (two double-byte characters, 24 pixels): every
-// button is as wide as the widest text plus 7, and 16 + 2 + 12 + 6 high below
-// the 2-pixel divider.
+// Buttons "Go" (two ASCII bytes, 12 pixels), a separator, one without text and a drop-down button
+// "保存" (two double-byte characters, 24 pixels): every button is as wide as the widest text plus 7,
+// and 16 + 2 + 12 + 6 high below the 2-pixel divider.
 TEST_F(ToolbarControlTest, LayoutGivesEveryButtonItsRectangle) {
   struct Case {
     const char* name;

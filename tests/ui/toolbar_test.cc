@@ -1,9 +1,7 @@
-// The toolbar of the extended UI library through the framework: the library
-// record and data type, creation from component data (the program's own toolbar
-// among it), the properties through the property services, component data,
-// damaged image lists, the state commands, click and drop-down events, tool
-// tips, layout along the window's edge, re-creation and the visit-texts
-// operation.
+// The toolbar of the extended UI library through the framework: the library record and data type,
+// creation from component data (the program's own toolbar among it), the properties through the
+// property services, component data, damaged image lists, the state commands, click and drop-down
+// events, tool tips, layout along the window's edge, re-creation and the visit-texts operation.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,8 +34,7 @@ constexpr std::uint32_t kToolbar = 0x16010032;
 using Bytes = std::vector<std::uint8_t>;
 using Entries = std::vector<std::string>;
 
-// An image-list block as component data stores it: "MITL", four skipped bytes,
-// the stream.
+// An image-list block as component data stores it: "MITL", four skipped bytes, the stream.
 Bytes ImageListBlock(int count, int side = 16) {
   platform::ImageListData list;
   list.cx = side;
@@ -77,8 +74,7 @@ ToolbarData ProgramToolbar() {
 
 class ToolbarTest : public FormTest {
  protected:
-  // The extended UI library in its place in the program's list, where the probe
-  // was.
+  // The extended UI library in its place in the program's list, where the probe was.
   ToolbarTest() { libraries_[2] = &ExtendedUiLibraryRecord(); }
 
   void StartToolbar(const ToolbarData& data) { StartToolbarWith(WriteToolbarData(data)); }
@@ -113,8 +109,7 @@ class ToolbarTest : public FormTest {
     return Command(kGetButtonState, {ToolbarArg(), ArgRecord::Int(index)});
   }
 
-  // A click as the desktop reports it, on the button's own part or on its
-  // arrow.
+  // A click as the desktop reports it, on the button's own part or on its arrow.
   void ClickButton(int index, platform::LParam arrow = 0) {
     platform::PostInput(ToolbarHwnd(), platform::kWmDesktopButton,
                         static_cast<platform::WParam>(index + 1), arrow);
@@ -430,8 +425,7 @@ TEST_F(ToolbarTest, PropertiesReadAndWriteThroughThePropertyServices) {
         << stored.property;
   }
 
-  // A write asks the window for a layout, which puts a moved toolbar back on
-  // its edge.
+  // A write asks the window for a layout, which puts a moved toolbar back on its edge.
   platform::MoveWindow(toolbar, 5, 5, 100, 20);
   Write(kToolbar, 14, 0);
   EXPECT_EQ(Placed().right, WindowClient().right);

@@ -48,13 +48,11 @@ struct ToolbarState final : WindowData {
   int indent = 0;
   std::uint32_t ex_style = 0;
   std::size_t button_struct_size = sizeof(TbButton);
-  // The button a left press went down on, clicked if the release comes over it
-  // too.
+  // The button a left press went down on, clicked if the release comes over it too.
   std::optional<std::int32_t> pressed_command;
 };
 
-// One message being handled: the control, its state and styles, and what it has
-// to tell.
+// One message being handled: the control, its state and styles, and what it has to tell.
 struct Toolbar {
   Hwnd hwnd;
   ToolbarState& state;
@@ -69,8 +67,7 @@ bool IsCheckGroup(const Button& button) {
   return (button.info.style & kCheckGroup) == kCheckGroup;
 }
 
-// The user can click a button that is neither a separator nor hidden nor
-// disabled.
+// The user can click a button that is neither a separator nor hidden nor disabled.
 bool Clickable(const Button& button) {
   return !IsSeparator(button) && !IsHidden(button) && (button.info.state & kTbStateEnabled) != 0;
 }
@@ -83,8 +80,7 @@ int FindCommand(const ToolbarState& state, WParam command) {
   return -1;
 }
 
-// Index arguments travel as 32-bit values in Win32; -1 arrives as 0xFFFFFFFF
-// too.
+// Index arguments travel as 32-bit values in Win32; -1 arrives as 0xFFFFFFFF too.
 bool ValidIndex(const ToolbarState& state, WParam value) {
   auto index = static_cast<std::int32_t>(value);
   return index >= 0 && static_cast<std::size_t>(index) < state.buttons.size();
@@ -122,8 +118,7 @@ Size ImageSize(const ToolbarState& state) {
   return size.width > 0 && size.height > 0 ? size : kToolbarDefaultImageSize;
 }
 
-// Every button but a separator has the same size: room for the image and the
-// widest text.
+// Every button but a separator has the same size: room for the image and the widest text.
 Size ButtonSize(const ToolbarState& state, std::uint32_t style) {
   Size image = ImageSize(state);
   int widest_text = 0;
@@ -208,8 +203,7 @@ Hit HitTest(Hwnd hwnd, const ToolbarState& state, Point point) {
   return Hit{};
 }
 
-// The window's rectangle in its parent's client coordinates (on the screen
-// without a parent).
+// The window's rectangle in its parent's client coordinates (on the screen without a parent).
 Rect PlacedRect(Hwnd hwnd) {
   Rect rect;
   GetWindowRect(hwnd, &rect);
@@ -260,8 +254,7 @@ LResult ChangeState(Toolbar& toolbar, WParam command, std::uint8_t bits, bool se
   return 1;
 }
 
-// The buttons of a check group around `index`: a run of neighbouring
-// check-group buttons.
+// The buttons of a check group around `index`: a run of neighbouring check-group buttons.
 void UncheckGroupNeighbours(Toolbar& toolbar, std::size_t index) {
   std::vector<Button>& buttons = toolbar.state.buttons;
   auto uncheck = [&toolbar](Button& button) {
@@ -327,8 +320,7 @@ LResult GetButtonText(const ToolbarState& state, WParam command, LParam buffer) 
   std::string_view text = TextOf(state, state.buttons[static_cast<std::size_t>(index)]);
   if (buffer != 0) {
     char* out = reinterpret_cast<char*>(buffer);
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\0';
+    *std::copy(text.begin(), text.end(), out) = '\0';
   }
   return static_cast<LResult>(text.size());
 }
@@ -453,10 +445,9 @@ LResult Handle(Toolbar& toolbar, std::uint32_t message, WParam wparam, LParam lp
   }
 }
 
-// The button is clicked: a check button changes its checked state (a
-// check-group button becomes the group's checked one), then the notification
-// window gets WM_COMMAND. A plain button's own state stays as the program set
-// it.
+// The button is clicked: a check button changes its checked state (a check-group button becomes the
+// group's checked one), then the notification window gets WM_COMMAND. A plain button's own state
+// stays as the program set it.
 void Click(Hwnd hwnd, std::int32_t command) {
   auto* state = GetWindowDataAs<ToolbarState>(hwnd);
   if (state == nullptr) return;
@@ -474,9 +465,8 @@ void Click(Hwnd hwnd, std::int32_t command) {
               HwndToLParam(hwnd));
 }
 
-// The arrow part of a drop-down button is clicked: the notification window gets
-// kTbnDropDown with the button and its rectangle, and may ask for a click as
-// well.
+// The arrow part of a drop-down button is clicked: the notification window gets kTbnDropDown with
+// the button and its rectangle, and may ask for a click as well.
 void DropDown(Hwnd hwnd, std::int32_t command) {
   auto* state = GetWindowDataAs<ToolbarState>(hwnd);
   if (state == nullptr) return;
@@ -496,8 +486,8 @@ void DropDown(Hwnd hwnd, std::int32_t command) {
   if (answer == kTbDropDownTreatPressed) Click(hwnd, command);
 }
 
-// A click as the user makes it, on the button or on its arrow part. A drop-down
-// button without an arrow part of its own drops down wherever it is clicked.
+// A click as the user makes it, on the button or on its arrow part. A drop-down button without an
+// arrow part of its own drops down wherever it is clicked.
 void UserClick(Hwnd hwnd, std::int32_t command, bool on_arrow) {
   auto* state = GetWindowDataAs<ToolbarState>(hwnd);
   if (state == nullptr || !IsWindowEnabled(hwnd)) return;
@@ -519,8 +509,8 @@ Point MousePosition(LParam lparam) {
   return Point{static_cast<std::int16_t>(LoWord(value)), static_cast<std::int16_t>(HiWord(value))};
 }
 
-// A press on the arrow part drops down at once; a press on a button clicks it
-// when the release comes over the same button.
+// A press on the arrow part drops down at once; a press on a button clicks it when the release
+// comes over the same button.
 void OnLeftButton(Hwnd hwnd, bool down, LParam position) {
   auto* state = GetWindowDataAs<ToolbarState>(hwnd);
   if (state == nullptr) return;
@@ -543,8 +533,7 @@ void OnLeftButton(Hwnd hwnd, bool down, LParam position) {
   if (pressed == command && !hit.arrow) UserClick(hwnd, command, /*on_arrow=*/false);
 }
 
-// Asks the notification window for the tip, as a tool tip window would, and
-// copies it out.
+// Asks the notification window for the tip, as a tool tip window would, and copies it out.
 LResult GetToolTipText(Hwnd hwnd, WParam command, LParam buffer) {
   auto* state = GetWindowDataAs<ToolbarState>(hwnd);
   if (state == nullptr || buffer == 0) return 0;
