@@ -38,6 +38,9 @@ KeyboardInput::KeyboardInput(ViewHost& host, Hwnd top_level, GtkWindow* window)
       top_level_(top_level),
       window_(window),
       input_method_(gtk_im_multicontext_new()) {
+  // The boxes show only the layer's text, so a word being composed is shown by the input
+  // method itself, beside the caret.
+  gtk_im_context_set_use_preedit(input_method_, FALSE);
   gtk_widget_add_events(GTK_WIDGET(window),
                         GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
   signals_.Connect(window, "key-press-event", G_CALLBACK(OnKeyEvent), this);
@@ -131,8 +134,9 @@ void KeyboardInput::OnKey(GdkEventKey* event) {
 bool KeyboardInput::PostCharacters(Hwnd target, const std::string& text) {
   std::optional<std::vector<CharMessage>> characters = CharMessagesOf(text);
   if (!characters) return false;
-  for (const CharMessage& message : *characters)
+  for (const CharMessage& message : *characters) {
     PostInput(target, message.message, message.wparam, 1);
+  }
   return true;
 }
 

@@ -59,8 +59,9 @@ void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
   if (messages->empty()) return;
   const std::size_t at = shown_.ByteOffsetOf(char_offset);
   PostInput(control_, kWmDesktopSelect, at, static_cast<LParam>(at));
-  for (const CharMessage& message : *messages)
+  for (const CharMessage& message : *messages) {
     PostInput(control_, message.message, message.wparam, 1);
+  }
 }
 
 void TextBinding::ReportDelete(int start, int end) {

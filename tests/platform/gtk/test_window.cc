@@ -213,8 +213,9 @@ Hwnd BuildWindow() {
   Hwnd input = AddControl(main, "编辑框原文", kEditClass, "",
                           kEsMultiLine | kEsAutoVScroll | kEsWantReturn | kWsVScroll | kWsTabStop,
                           kSunken, {44, 44, 360, 60}, 4);
-  for (Hwnd edit : {password, result, input})
+  for (Hwnd edit : {password, result, input}) {
     SetWindowColors(edit, RgbColor(0, 0, 0), RgbColor(255, 255, 255));
+  }
   SetWindowColors(combo, RgbColor(0, 0, 0), RgbColor(255, 255, 255));
   SendMessage(result, kWmSetText, 0,
               reinterpret_cast<LParam>(Gbk("183, 203, 194, 204\r\n只读的结果").c_str()));

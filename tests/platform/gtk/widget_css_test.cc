@@ -43,8 +43,9 @@ TEST(WidgetCssTest, OtherFontsFollowTheirLogFont) {
       {light, {"Arial", 15, 300, false, false, false}},
       {Font(0, ""), {"Sans", 9, 400, false, false, false}},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(FontStyleOf(c.font, false, "Sans"), c.style) << c.style.family;
+  }
 }
 
 TEST(WidgetCssTest, StyleSheetsNameTheWidgetAndItsParts) {
