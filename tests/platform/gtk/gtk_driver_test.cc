@@ -226,6 +226,7 @@ TEST_F(GtkDriverTest, MessageBoxFromAnotherThreadIsShownAndAnswered) {
     GtkMessageType type = GTK_MESSAGE_OTHER;
     std::vector<std::string> labels;
     bool deletable = true;
+    std::string focused;
   } seen;
   const guint looker = g_timeout_add(
       20,
@@ -240,12 +241,15 @@ TEST_F(GtkDriverTest, MessageBoxFromAnotherThreadIsShownAndAnswered) {
           seen->labels.push_back(button == nullptr ? "" : gtk_button_get_label(GTK_BUTTON(button)));
         }
         seen->deletable = gtk_window_get_deletable(dialog);
+        GtkWidget* focus = gtk_window_get_focus(dialog);
+        if (GTK_IS_BUTTON(focus)) seen->focused = gtk_button_get_label(GTK_BUTTON(focus));
         gtk_dialog_response(GTK_DIALOG(dialog), kIdRetry);
         return G_SOURCE_REMOVE;
       },
       &seen);
   auto answer = std::async(std::launch::async, [] {
-    return MessageBox(kNullHwnd, "\xD6\xD0", "\xCE\xC4", kMbAbortRetryIgnore | kMbIconHand);
+    return MessageBox(kNullHwnd, "\xD6\xD0", "\xCE\xC4",
+                      kMbAbortRetryIgnore | kMbIconHand | kMbDefButton3);
   });
   const bool answered =
       PumpUntil([&] { return answer.wait_for(milliseconds(0)) == std::future_status::ready; });
@@ -256,6 +260,7 @@ TEST_F(GtkDriverTest, MessageBoxFromAnotherThreadIsShownAndAnswered) {
   EXPECT_EQ(seen.type, GTK_MESSAGE_ERROR);
   EXPECT_EQ(seen.labels, (std::vector<std::string>{"中止", "重试", "忽略"}));
   EXPECT_FALSE(seen.deletable) << "no Cancel: the box cannot be closed";
+  EXPECT_EQ(seen.focused, "忽略") << "the third button is the default";
 }
 
 TEST_F(GtkDriverTest, CaretMovesByTheLinesTheTextViewWraps) {

@@ -363,6 +363,13 @@ class WindowTest(unittest.TestCase):
         desktop.press_with_click(no)
         event = self.window.wait_event(lambda e: e["event"] == "messagebox", "the box's answer")
         self.assertEqual(event["result"], 7)
+        # Escape closes a box that has Cancel, answering Cancel.
+        self.window.send("messagebox")
+        alert = self.window.app.find(role="alert")
+        desktop.move_pointer(*desktop.center(alert))
+        desktop.press_keys("Escape")
+        event = self.window.wait_event(lambda e: e["event"] == "messagebox", "the box closed")
+        self.assertEqual(event["result"], 2)
 
     def test_14_clicks_on_the_window_surface(self):
         x, y = self.window.client_origin
