@@ -1,5 +1,7 @@
 #include "platform/gtk/static_view.h"
 
+#include <algorithm>
+
 #include "platform/charset.h"
 #include "platform/control_messages.h"
 #include "platform/styles.h"
@@ -33,10 +35,12 @@ StaticView::StaticView(ViewHost& host, Hwnd hwnd)
     : View(host, hwnd), frame_(gtk_frame_new(nullptr)), label_(gtk_label_new(nullptr)) {
   gtk_label_set_line_wrap(GTK_LABEL(label_), TRUE);
   gtk_label_set_line_wrap_mode(GTK_LABEL(label_), PANGO_WRAP_WORD_CHAR);
+  gtk_label_set_ellipsize(GTK_LABEL(label_), PANGO_ELLIPSIZE_END);
   gtk_container_add(GTK_CONTAINER(frame_), label_);
   gtk_widget_show(label_);
   Adopt(label_);
   SetWidgets(frame_, frame_, label_);
+  signals().Connect(label_, "style-updated", G_CALLBACK(OnStyleUpdated), this, /*after=*/true);
 }
 
 void StaticView::ApplyOwn(WindowChange change) {
@@ -48,9 +52,27 @@ void StaticView::ApplyOwn(WindowChange change) {
     case WindowChange::kText:
       ApplyText();
       break;
+    case WindowChange::kGeometry:
+      FitLines();
+      break;
     default:
       break;
   }
+}
+
+void StaticView::FitLines() {
+  PangoContext* context = gtk_widget_get_pango_context(label_);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(context, pango_context_get_font_description(context), nullptr);
+  const int line_height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) +
+                                       pango_font_metrics_get_descent(metrics));
+  pango_font_metrics_unref(metrics);
+  const int height = WindowRect().Height();
+  gtk_label_set_lines(GTK_LABEL(label_), std::max(1, line_height > 0 ? height / line_height : 1));
+}
+
+void StaticView::OnStyleUpdated(GtkWidget*, gpointer view) {
+  static_cast<StaticView*>(view)->FitLines();
 }
 
 void StaticView::ApplyStyle() {

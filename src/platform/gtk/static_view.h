@@ -24,6 +24,10 @@ class StaticView final : public View {
  private:
   void ApplyStyle();
   void ApplyText();
+  // As many lines as the rectangle holds in the label's font; more text ends in "…", so that
+  // the label keeps to its rectangle as the classic one (which clips) does.
+  void FitLines();
+  static void OnStyleUpdated(GtkWidget* label, gpointer view);
 
   GtkWidget* frame_;
   GtkWidget* label_;

@@ -282,6 +282,32 @@ TEST_F(GtkDriverTest, CaretMovesByTheLinesTheTextViewWraps) {
   EXPECT_EQ(driver_->CaretAfterLineMove(single, 0, 1), std::nullopt);
 }
 
+TEST_F(GtkDriverTest, ControlsKeepToTheirRectanglesWhateverTheirText) {
+  MakeWindow("fit");
+  const std::string long_text(300, 'W');
+  MakeChild(kStaticClass, kSsLeft, {10, 10, 40, 22}, long_text);
+  MakeChild(kEditClass, kWsBorder, {10, 40, 30, 22}, long_text);
+  Hwnd combo = MakeChild(kComboBoxClass, kCbsDropDownList, {10, 70, 50, 160});
+  SendMessage(combo, kCbAddString, 0, reinterpret_cast<LParam>(long_text.c_str()));
+  SendMessage(combo, kCbSetCurSel, 0, 0);
+  GtkWidget* window = GTK_WIDGET(GtkWindowTitled("fit"));
+  struct Expected {
+    GType type;
+    int width;
+    int height;
+  };
+  for (const Expected& expected :
+       {Expected{GTK_TYPE_FRAME, 40, 22}, Expected{GTK_TYPE_ENTRY, 30, 22},
+        Expected{GTK_TYPE_COMBO_BOX, 50, 22}}) {
+    GtkWidget* widget = FindWidget(window, expected.type);
+    ASSERT_NE(widget, nullptr) << g_type_name(expected.type);
+    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_allocated_width(widget) > 1; }));
+    EXPECT_EQ(gtk_widget_get_allocated_width(widget), expected.width) << g_type_name(expected.type);
+    EXPECT_EQ(gtk_widget_get_allocated_height(widget), expected.height)
+        << g_type_name(expected.type);
+  }
+}
+
 TEST_F(GtkDriverTest, PasswordBoxesShowTheirPasswordCharacter) {
   MakeWindow("password");
   Hwnd edit = MakeChild(kEditClass, kEsPassword, {10, 10, 100, 22}, "secret");
