@@ -12,6 +12,7 @@ registry is re-parented away from us, so the marker is how it is found at the en
 
 import argparse
 import os
+import shutil
 import secrets
 import select
 import signal
@@ -22,6 +23,11 @@ import time
 
 MARKER = "QUILLAN_GUI_SESSION"
 START_TIMEOUT = 20.0
+# What the session and the helpers need (tools/dev.sh installs them). Without them the
+# session reports "skipped" (exit status 77) rather than a failure of the program under test.
+REQUIRED = ["Xvfb", "dbus-launch", "dbus-send", "/usr/libexec/at-spi-bus-launcher", "xdotool",
+            "xclip", "import"]
+SKIPPED = 77
 
 
 class SessionError(RuntimeError):
@@ -191,6 +197,11 @@ def main():
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command given")
+
+    missing = [tool for tool in REQUIRED if shutil.which(tool) is None]
+    if missing:
+        print("xvfb_session: skipped, not installed: %s" % ", ".join(missing), file=sys.stderr)
+        return SKIPPED
 
     session = Session(args.screen)
     # A test runner that gives up on us sends SIGTERM: clean up all the same.

@@ -16,7 +16,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gui"))
-import desktop  # noqa: E402
+try:
+    import desktop  # noqa: E402
+except ImportError as missing:  # python3-pyatspi (tools/dev.sh installs it)
+    print("skipped: %s" % missing, file=sys.stderr)
+    sys.exit(77)
 
 PROGRAM = None
 ARTIFACTS = None
