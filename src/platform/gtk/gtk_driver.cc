@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -150,7 +151,13 @@ void GtkDriver::OnWindowChanged(Hwnd hwnd, WindowChange change) {
   }
   {
     std::lock_guard lock(impl_->queue_mutex);
-    impl_->queued_changes.emplace_back(hwnd, change);
+    // A change already waiting shows the state as it is when it is shown, so the same one
+    // again adds nothing; the queue stays as small as the windows' aspects however busy the
+    // other thread is.
+    std::vector<std::pair<Hwnd, WindowChange>>& queued = impl_->queued_changes;
+    if (std::find(queued.begin(), queued.end(), std::pair(hwnd, change)) == queued.end()) {
+      queued.emplace_back(hwnd, change);
+    }
   }
   WakeUp();
 }
