@@ -144,6 +144,37 @@ TEST_F(WindowCreationTest, HandlersAreResolvedFromOffsets) {
   --state_.event_suspension;
 }
 
+TEST_F(WindowCreationTest, TypedEventsCarryArgumentRecordsAndA64BitResult) {
+  Start({WindowUnit(testing::CaptionedWindow()), ProbeUnit(0x16010001, kUnitVisible, {{6, 0}})});
+  Load();
+  testing::Hook(0) = [](runtime::EventCall* call) {
+    call->has_result = true;
+    call->result = 0x123456789ull;
+  };
+  TypedEventRecord record;
+  record.window_id = kWindowId;
+  record.unit_id = 0x16010001;
+  record.event = 6;
+  record.arg_count = 2;
+  record.args[0] = runtime::ArgRecord::Int(-5);
+  record.args[1] = runtime::ArgRecord::Int(8);
+  EXPECT_EQ(runtime::RuntimeCallbackEntry(runtime::kRequestRaiseTypedEvent,
+                                          reinterpret_cast<std::intptr_t>(&record), 0),
+            1);
+  EXPECT_EQ(record.has_result, 1);
+  EXPECT_EQ(record.result, 0x123456789ull);
+  EXPECT_EQ(Entries("routine"), (std::vector<std::string>{"routine 0(-5,8)"}));
+
+  // A record naming a window or a unit the set does not have is a runtime error.
+  record.unit_id = 0x16010009;
+  EXPECT_EQ(ExitCodeOf([&record] {
+              runtime::RuntimeCallbackEntry(runtime::kRequestRaiseTypedEvent,
+                                            reinterpret_cast<std::intptr_t>(&record), 0);
+            }),
+            -1);
+  EXPECT_NE(boxes_.back().text.find(runtime::kMsgEventUnitMissing), std::string::npos);
+}
+
 TEST_F(WindowCreationTest, CopiesShareTheEventsOfTheirOrigin) {
   Unit copy = ProbeUnit(0x16010002, kUnitVisible);
   copy.component()->origin_unit = 0x16010001;
