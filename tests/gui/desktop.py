@@ -139,6 +139,22 @@ def _window_pid(window):
     return int(done.stdout) if done.returncode == 0 else None
 
 
+def visible_windows(pid):
+    """The program's mapped X windows (top-level windows, menus, tool tips) as a dict of window
+    id to (x, y, width, height) on the screen."""
+    done = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+    windows = {}
+    for window in done.stdout.decode().split():
+        # A window may go between the search and this question.
+        shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+        values = dict(line.split("=", 1) for line in shown.stdout.decode().split() if "=" in line)
+        if shown.returncode == 0 and {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
+            windows[int(window)] = tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+    return windows
+
+
 def move_window(window, x, y):
     """Moves a top-level window as a window manager would (there is none to ask)."""
     _run("xdotool", "windowmove", "--sync", str(window), str(x), str(y))
@@ -181,6 +197,22 @@ def request_close(window):
         xlib.XFlush(display)
     finally:
         xlib.XCloseDisplay(display)
+
+
+def region(rect):
+    """The screen's pixels in the rectangle (x, y, width, height), as raw RGB bytes row by row."""
+    x, y, width, height = rect
+    done = subprocess.run(["import", "-window", "root", "-crop",
+                           "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "rgb:-"],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, timeout=30)
+    if done.returncode != 0 or len(done.stdout) != width * height * 3:
+        raise DesktopError("import of %r failed: %s" % (rect, done.stderr.decode().strip()))
+    return done.stdout
+
+
+def pixel(x, y):
+    """The colour (red, green, blue) of the screen at x, y."""
+    return tuple(region((x, y, 1, 1)))
 
 
 def screenshot(path, rect=None):
@@ -298,6 +330,14 @@ def character_point(accessible, offset):
     """The middle of the left edge of character `offset` on the screen."""
     box = accessible.queryText().getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
     return box[0] + 1, box[1] + box[3] // 2
+
+
+def hover(accessible, outside=(0, -12)):
+    """Moves the pointer onto the middle of the widget from a point beside it (`outside`, from
+    the widget's top-left corner), so that the toolkit sees it arrive, as tool tips need."""
+    x, y, width, height = extents(accessible)
+    move_pointer(x + outside[0], y + outside[1])
+    move_pointer(x + width // 2, y + height // 2)
 
 
 def press_with_click(accessible):

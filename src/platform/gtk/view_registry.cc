@@ -9,6 +9,7 @@
 #include "platform/gtk/edit_view.h"
 #include "platform/gtk/showing_layer_state.h"
 #include "platform/gtk/static_view.h"
+#include "platform/gtk/toolbar_view.h"
 #include "platform/gtk/top_level_view.h"
 #include "platform/styles.h"
 #include "platform/window.h"
@@ -26,7 +27,7 @@ std::unique_ptr<View> MakeView(ViewHost& host, Hwnd hwnd, bool top_level) {
     case ControlKind::kStatic:
       return std::make_unique<StaticView>(host, hwnd);
     case ControlKind::kToolbar:
-      // Keeps the toolbar's place clear until it has a view of its own.
+      return std::make_unique<ToolbarView>(host, hwnd);
     case ControlKind::kWindow:
       return std::make_unique<ContainerView>(host, hwnd);
   }

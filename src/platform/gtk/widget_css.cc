@@ -127,7 +127,10 @@ std::string_view CompactStyleSheet() {
   // classic 22-pixel boxes with 9-point text. Borders stay one pixel so that a sunken box
   // still reads as one. Combo boxes drop a list below the box, as the classic ones do (the
   // theme's menu would be placed over the box, and could only be opened inside an input
-  // event, not when the control opens it later).
+  // event, not when the control opens it later). A toolbar fits the height the layer gives it
+  // (a 2-pixel divider, 16-pixel pictures and a line of text: 38 pixels); pressed buttons look
+  // sunken; pictures show as the image lists hold them, the hot and disabled lists being the
+  // highlight, and GTK dims only a disabled button's picture that has no disabled one.
   return R"css(
 entry.quillan {
   min-height: 0; min-width: 0;
@@ -155,6 +158,34 @@ scrolledwindow.quillan scrollbar.horizontal slider { min-width: 16px; min-height
 textview.quillan text { padding: 0; }
 frame.quillan > border { border-radius: 0; }
 label.quillan { min-height: 0; }
+toolbar.quillan {
+  min-height: 0;
+  padding: 0;
+  border: none;
+  box-shadow: none;
+}
+toolbar.quillan.quillan-divider {
+  padding-top: 1px;
+  border-top: 1px solid #a0a0a0;
+  box-shadow: inset 0 1px #ffffff;
+}
+toolbar.quillan.quillan-raised { -GtkToolbar-button-relief: normal; }
+toolbar.quillan toolbutton { -GtkToolButton-icon-spacing: 1; }
+toolbar.quillan button {
+  min-height: 0; min-width: 0;
+  padding: 0 3px;
+  border-radius: 2px;
+}
+toolbar.quillan button:checked {
+  border-color: #8c8c8c #ffffff #ffffff #8c8c8c;
+  background-color: #e8e6e3;
+  background-image: none;
+  box-shadow: none;
+}
+toolbar.quillan separator { margin: 4px 3px; }
+toolbar.quillan button image { -gtk-icon-effect: none; }
+toolbar.quillan button:disabled image { -gtk-icon-effect: dim; }
+toolbar.quillan button:disabled image.quillan-own-disabled-picture { -gtk-icon-effect: none; }
 )css";
 }
 

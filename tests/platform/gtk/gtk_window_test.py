@@ -39,6 +39,12 @@ LAYOUT = {
     "标签1": (3, 4, 406, 177),
 }
 ITEMS = ["算法_Blowfish", "算法_Cast128", "算法_DES", "算法_Rijndael_AES", "算法_gost"]
+TOOLBAR = "工具条1"
+# The toolbar's buttons that show: name, command id, tip, and the colour of its picture.
+TOOL_BUTTONS = [("加强", 102, "增加加密强度", (200, 30, 30)), ("检查", 103, "勾选或取消", (30, 160, 30)),
+                ("菜单", 105, "", (30, 30, 200)), ("禁用", 106, "不可用的按钮", (160, 160, 160))]
+# Long enough for a tool tip to show if one were coming (GTK shows one after half a second).
+TIP_DELAY = 1.5
 
 
 def gbk_length(text):
@@ -125,8 +131,9 @@ class TestWindow:
         return self.app.find(name, role, within=self.frame)
 
     def point_into_window(self):
+        # Below the frame label and above the toolbar: over no control.
         x, y = self.client_origin
-        desktop.move_pointer(x + 200, y + 210)
+        desktop.move_pointer(x + 200, y + 187)
 
     def clear_input(self):
         """Empties the multi-line input box through the keyboard, as a user would."""
@@ -377,13 +384,14 @@ class WindowTest(unittest.TestCase):
 
     def test_14_clicks_on_the_window_surface(self):
         x, y = self.window.client_origin
-        desktop.click(x + 300, y + 200)
+        # Below the frame label, above the toolbar.
+        desktop.click(x + 300, y + 187)
         down = self.window.wait_event(lambda e: e["event"] == "mouse" and e["message"] == "down",
                                       "WM_LBUTTONDOWN")
         up = self.window.wait_event(lambda e: e["event"] == "mouse" and e["message"] == "up",
                                     "WM_LBUTTONUP")
-        self.assertEqual((down["x"], down["y"], down["keys"] & 1), (300, 200, 1))
-        self.assertEqual((up["x"], up["y"], up["keys"] & 1), (300, 200, 0))
+        self.assertEqual((down["x"], down["y"], down["keys"] & 1), (300, 187, 1))
+        self.assertEqual((up["x"], up["y"], up["keys"] & 1), (300, 187, 0))
 
     def test_15_labels_take_clicks_only_when_they_ask_for_them(self):
         # 标签3 has SS_NOTIFY and reports the click to its parent; 标签5 lets it through.
@@ -438,6 +446,120 @@ class WindowTest(unittest.TestCase):
         path = desktop.screenshot(os.path.join(ARTIFACTS, "window_filled.png"),
                                   desktop.extents(self.window.frame))
         print("\nscreenshot: %s" % path, file=sys.stderr)
+
+    def tool_button(self, name, showing=True):
+        return self.window.app.find(name, "toggle button", within=self.window.frame,
+                                    showing=showing)
+
+    def toolbar_event(self, what):
+        """The next click or drop-down that the toolbar reported."""
+        return self.window.wait_event(
+            lambda e: e["event"] == "dropdown"
+            or (e["event"] == "command" and e["control"] == TOOLBAR), what)
+
+    def button_states(self):
+        return {int(id): state for id, state in self.window.control(TOOLBAR)["states"].items()}
+
+    def test_18_toolbar_lies_along_the_bottom_with_its_buttons(self):
+        origin = self.window.client_origin
+        toolbar = self.window.widget(TOOLBAR, "tool bar")
+        x, y, width, height = desktop.extents(toolbar)
+        # The layer sizes it to its buttons (a 2-pixel divider, 16-pixel pictures and a text
+        # line: 38 pixels) along the bottom of the 412x231 client area, and GTK keeps to that.
+        self.assertEqual((x - origin[0], y - origin[1], width, height), (0, 231 - 38, 412, 38))
+        for name, _, tip, colour in TOOL_BUTTONS:
+            button = self.tool_button(name)
+            bx, by, bwidth, bheight = desktop.extents(button)
+            self.assertTrue(x <= bx and bx + bwidth <= x + width and y <= by
+                            and by + bheight <= y + height, "%s inside the toolbar" % name)
+            self.assertEqual(button.description, tip, name)
+            # The picture from the image list above the text: the disabled button shows the
+            # disabled list's own picture, undimmed.
+            self.assertEqual(desktop.pixel(bx + bwidth // 2, by + 9), colour, name)
+        self.assertFalse(self.tool_button("禁用").getState().contains(
+            desktop.pyatspi.STATE_SENSITIVE))
+        self.assertFalse(desktop.is_showing(self.tool_button("隐藏", showing=False)))
+        self.window.app.find("菜单 \u25be", "push button", within=self.window.frame)
+        desktop.screenshot(os.path.join(ARTIFACTS, "window_toolbar.png"),
+                           desktop.extents(self.window.frame))
+
+    def test_19_clicks_reach_the_layer_and_the_pressed_look_follows_only_it(self):
+        checked = lambda button: button.getState().contains(desktop.pyatspi.STATE_CHECKED)
+        plain = self.tool_button("加强")
+        desktop.press_with_click(plain)
+        self.assertEqual(self.toolbar_event("the click on 加强")["id"], 102)
+        self.assertEqual(self.button_states()[102], 4, "a click leaves a plain button as it is")
+        self.assertFalse(checked(plain))
+        # The program presses it, and it shows pressed; a click does not release it.
+        self.window.send("button 102 6")
+        self.window.wait_event(lambda e: e["event"] == "button", "the state set")
+        desktop.wait_until(lambda: checked(plain), what="加强 shown pressed")
+        desktop.press_with_click(plain)
+        self.assertEqual(self.toolbar_event("the click on the pressed 加强")["id"], 102)
+        self.assertEqual(self.button_states()[102], 6)
+        self.assertTrue(checked(plain))
+        self.window.send("button 102 4")
+        desktop.wait_until(lambda: not checked(plain), what="加强 released by the program")
+        # A check button is checked and unchecked by the control itself.
+        check = self.tool_button("检查")
+        for state in (5, 4):
+            desktop.press_with_click(check)
+            self.assertEqual(self.toolbar_event("the click on 检查")["id"], 103)
+            self.assertEqual(self.button_states()[103], state)
+            desktop.wait_until(lambda s=state: checked(check) == (s == 5),
+                               what="检查 shown as the control holds it (%d)" % state)
+
+    def test_20_disabled_buttons_stay_silent_and_arrows_drop_down(self):
+        desktop.press_with_click(self.tool_button("禁用"))
+        desktop.press_with_click(self.tool_button("菜单"))
+        event = self.toolbar_event("the click on 菜单")
+        self.assertEqual((event["event"], event["id"]), ("command", 105),
+                         "the disabled button reported nothing")
+        arrow = self.window.app.find("菜单 \u25be", "push button", within=self.window.frame)
+        desktop.press_with_click(arrow)
+        event = self.toolbar_event("the drop-down arrow of 菜单")
+        self.assertEqual((event["event"], event["id"]), ("dropdown", 105))
+        # The program enables the button; its normal picture and its clicks come back.
+        self.window.send("button 106 4")
+        self.window.wait_event(lambda e: e["event"] == "button", "the state set")
+        enabled = self.tool_button("禁用")
+        desktop.wait_until(lambda: enabled.getState().contains(desktop.pyatspi.STATE_SENSITIVE),
+                           what="禁用 enabled")
+        desktop.press_with_click(enabled)
+        self.assertEqual(self.toolbar_event("the click on the enabled 禁用")["id"], 106)
+        self.window.send("button 106 0")
+        self.window.wait_event(lambda e: e["event"] == "button", "the state set")
+
+    def test_21_tool_tips_show_while_the_toolbar_asks_for_them(self):
+        pid = self.window.process.pid
+        own = set(desktop.visible_windows(pid))
+        tips = lambda: {w: r for w, r in desktop.visible_windows(pid).items() if w not in own}
+        plain = self.tool_button("加强")
+        bx, by, bwidth, bheight = desktop.extents(plain)
+        desktop.hover(plain)
+        shown = desktop.wait_until(tips, what="the tip of 加强 on the screen")
+        (x, y, width, height), = shown.values()
+        self.assertTrue(abs(x - bx) < 200 and by < y < by + bheight + 60,
+                        "the tip %r near the button %r" % ((x, y), (bx, by)))
+        # Under the mouse the button shows the hot list's picture.
+        self.assertEqual(desktop.pixel(bx + bwidth // 2, by + 9), (250, 200, 0))
+        self.window.point_into_window()
+        desktop.wait_until(lambda: not tips(), what="the tip to go")
+        desktop.hover(self.tool_button("菜单"))
+        time.sleep(TIP_DELAY)
+        self.assertEqual(tips(), {}, "a button without a tip shows none")
+        self.window.point_into_window()
+        self.window.send("tips 0")
+        self.window.wait_event(lambda e: e["event"] == "tips", "the tool-tips style off")
+        desktop.hover(plain)
+        time.sleep(TIP_DELAY)
+        self.assertEqual(tips(), {}, "no tips without the tool-tips style")
+        self.window.point_into_window()
+        self.window.send("tips 1")
+        self.window.wait_event(lambda e: e["event"] == "tips", "the tool-tips style on")
+        desktop.hover(plain)
+        desktop.wait_until(tips, what="the tip of 加强 again")
+        self.window.point_into_window()
 
     def test_99_escape_ends_the_window(self):
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))

@@ -6,8 +6,12 @@
 //   messagebox  -> shows a Yes/No/Cancel question box, then {"event":"messagebox","result":id}
 //   thread 1|0  -> from the reading thread (not the window's): disables the password box,
 //                  renames and moves 标签2 (1), or undoes that (0); then {"event":"thread"}
-// Events: ready, escape, close-request, mouse, command, exit. Escape and the close request end
+//   button ID S -> sets the state byte of toolbar button ID to S; then {"event":"button"}
+//   tips 1|0    -> gives the toolbar the tool-tips style or takes it away; then {"event":"tips"}
+// Events: ready, escape, close-request, mouse, command (with the toolbar's command id),
+// dropdown (a drop-down arrow, with the command id), exit. Escape and the close request end
 // the program.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,7 @@
 
 #include "platform/gtk/gtk_driver.h"
 #include "platform/gtk/select_back_end.h"
+#include "platform/image/image_list_stream.h"
 #include "platform/platform.h"
 
 namespace quillan::platform {
@@ -28,11 +33,33 @@ namespace {
 
 constexpr std::uint32_t kDumpRequest = kWmApp + 1;
 constexpr std::uint32_t kMessageBoxRequest = kWmApp + 2;
+constexpr std::uint32_t kButtonStateRequest = kWmApp + 3;
+constexpr std::uint32_t kToolTipsRequest = kWmApp + 4;
 constexpr char kWindowClass[] = "QuillanGtkTestWindow";
 
 struct Control {
   const char* name;  // accessible name (UTF-8)
   Hwnd hwnd = kNullHwnd;
+};
+
+// The toolbar's buttons: a plain one with a tip, a check button, a drop-down button with an
+// arrow part, a disabled and a hidden one, between separators.
+struct ToolButton {
+  std::int32_t command;
+  std::uint8_t style;
+  std::uint8_t state;
+  int image;
+  const char* text;  // UTF-8
+  const char* tip;
+};
+constexpr ToolButton kToolButtons[] = {
+    {101, kTbStyleSep, kTbStateEnabled, -1, "", ""},
+    {102, kTbStyleButton, kTbStateEnabled, 0, "加强", "增加加密强度"},
+    {103, kTbStyleCheck, kTbStateEnabled, 1, "检查", "勾选或取消"},
+    {104, kTbStyleSep, kTbStateEnabled, -1, "", ""},
+    {105, kTbStyleDropDown, kTbStateEnabled, 2, "菜单", ""},
+    {106, kTbStyleButton, 0, 0, "禁用", "不可用的按钮"},
+    {107, kTbStyleButton, kTbStateEnabled | kTbStateHidden, 1, "隐藏", ""},
 };
 
 std::vector<Control>& Controls() {
@@ -110,6 +137,17 @@ std::string ControlState(const Control& control) {
           << ",\"count\":" << SendMessage(control.hwnd, kCbGetCount, 0, 0)
           << ",\"dropped\":" << SendMessage(control.hwnd, kCbGetDroppedState, 0, 0);
       break;
+    case ControlKind::kToolbar: {
+      out << ",\"states\":{";
+      bool first = true;
+      for (const ToolButton& button : kToolButtons) {
+        out << (first ? "" : ",") << "\"" << button.command << "\":"
+            << SendMessage(control.hwnd, kTbGetState, static_cast<WParam>(button.command), 0);
+        first = false;
+      }
+      out << "}";
+      break;
+    }
     default:
       break;
   }
@@ -135,6 +173,25 @@ void DumpState(Hwnd main, WParam sequence, int beeps) {
   Emit(out.str());
 }
 
+// The toolbar asks its parent for tips and tells it of drop-down arrows.
+LResult OnNotify(NotifyHeader& header) {
+  if (header.code == kTtnGetDispInfo) {
+    auto& info = reinterpret_cast<ToolTipDispInfo&>(header);
+    for (const ToolButton& button : kToolButtons) {
+      if (static_cast<std::uintptr_t>(button.command) != header.id) continue;
+      const std::string tip = Gbk(button.tip);
+      tip.copy(info.buffer, std::min(tip.size(), kToolTipTextSize - 1));
+    }
+    return 0;
+  }
+  if (header.code == kTbnDropDown) {
+    const auto& record = reinterpret_cast<const NmToolbar&>(header);
+    Emit("{\"event\":\"dropdown\",\"id\":" + std::to_string(record.item) + "}");
+    return kTbDropDownDefault;
+  }
+  return 0;
+}
+
 LResult MainWindowProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
   switch (message) {
     case kWmClose:
@@ -158,10 +215,12 @@ LResult MainWindowProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam l
       std::ostringstream out;
       out << "{\"event\":\"command\",\"control\":"
           << JsonString(NameOf(HwndFromParam(static_cast<std::uintptr_t>(lparam))))
-          << ",\"code\":" << HiWord(wparam) << "}";
+          << ",\"code\":" << HiWord(wparam) << ",\"id\":" << LoWord(wparam) << "}";
       Emit(out.str());
       return 0;
     }
+    case kWmNotify:
+      return OnNotify(*reinterpret_cast<NotifyHeader*>(lparam));
     default:
       return DefWindowProc(hwnd, message, wparam, lparam);
   }
@@ -175,6 +234,49 @@ Hwnd AddControl(Hwnd parent, const char* name, std::string_view class_name, cons
   SetAccessibleName(hwnd, Gbk(name));
   Controls().push_back(Control{name, hwnd});
   return hwnd;
+}
+
+// An image list of 16x16 pictures in plain colours.
+HImageList ColourImageList(std::initializer_list<Pixel> colours) {
+  ImageListData data;
+  for (Pixel colour : colours) data.images.push_back(*Image::Create(16, 16, colour));
+  const std::vector<std::uint8_t> stream = *WriteImageListStream(data);
+  return ImageListRead(stream, nullptr);
+}
+
+// Along the window's bottom edge, as the tool's toolbar: flat, tips, texts below pictures. The
+// hot and the disabled list hold a picture of their own for the first picture only.
+void AddToolbar(Hwnd main) {
+  Hwnd toolbar = AddControl(main, "工具条1", kToolbarClass, "",
+                            kCcsBottom | kTbStyleFlat | kTbStyleToolTips | kTbStyleWrapable, 0,
+                            {0, 0, 374, 28}, 10);
+  SendMessage(toolbar, kTbSetExtendedStyle, 0, kTbStyleExDrawDdArrows);
+  const HImageList pictures = ColourImageList(
+      {MakePixel(255, 200, 30, 30), MakePixel(255, 30, 160, 30), MakePixel(255, 30, 30, 200)});
+  SendMessage(toolbar, kTbSetImageList, 0, static_cast<LParam>(pictures));
+  SendMessage(toolbar, kTbSetHotImageList, 0,
+              static_cast<LParam>(ColourImageList({MakePixel(255, 250, 200, 0)})));
+  SendMessage(toolbar, kTbSetDisabledImageList, 0,
+              static_cast<LParam>(ColourImageList({MakePixel(255, 160, 160, 160)})));
+  std::string strings;
+  std::vector<TbButton> buttons;
+  for (const ToolButton& button : kToolButtons) {
+    TbButton added;
+    added.command = button.command;
+    added.style = button.style;
+    added.state = button.state;
+    added.image = button.image;
+    if (*button.text != '\0') {
+      added.string = static_cast<std::intptr_t>(std::count(strings.begin(), strings.end(), '\0'));
+      strings += Gbk(button.text);
+      strings += '\0';
+    }
+    buttons.push_back(added);
+  }
+  strings += '\0';
+  SendMessage(toolbar, kTbAddString, 0, reinterpret_cast<LParam>(strings.data()));
+  SendMessage(toolbar, kTbAddButtons, buttons.size(), reinterpret_cast<LParam>(buttons.data()));
+  SendMessage(toolbar, kTbAutoSize, 0, 0);
 }
 
 // The layout of the tool's own window: boxes of 22 pixels with 9-point text, three edit
@@ -224,6 +326,7 @@ Hwnd BuildWindow() {
   AddControl(main, "标签2", kStaticClass, "结果：", kSsLeft, 0, {9, 114, 36, 22}, 7);
   AddControl(main, "标签5", kStaticClass, "目标：", kSsLeft, 0, {9, 44, 36, 22}, 8);
   AddControl(main, "标签1", kStaticClass, "", kSsLeft, kWsExStaticEdge, {3, 4, 406, 177}, 9);
+  AddToolbar(main);
   return main;
 }
 
@@ -241,6 +344,15 @@ void ReadCommands(ThreadId window_thread) {
       PostThreadMessage(window_thread, kDumpRequest, sequence, 0);
     } else if (command == "messagebox") {
       PostThreadMessage(window_thread, kMessageBoxRequest, 0, 0);
+    } else if (command == "button") {
+      WParam id = 0;
+      LParam state = 0;
+      words >> id >> state;
+      PostThreadMessage(window_thread, kButtonStateRequest, id, state);
+    } else if (command == "tips") {
+      WParam on = 0;
+      words >> on;
+      PostThreadMessage(window_thread, kToolTipsRequest, on, 0);
     } else if (command == "thread") {
       // Changes made on another thread reach the back end there and wait for the GTK thread.
       int on = 0;
@@ -276,6 +388,17 @@ int Run() {
         const int answer = MessageBox(main, Gbk("要继续吗？"), Gbk("问题"),
                                       kMbYesNoCancel | kMbIconQuestion | kMbDefButton2);
         Emit("{\"event\":\"messagebox\",\"result\":" + std::to_string(answer) + "}");
+      }
+      Hwnd toolbar = ControlNamed("工具条1");
+      if (message.message == kButtonStateRequest) {
+        SendMessage(toolbar, kTbSetState, message.wparam, message.lparam);
+        Emit("{\"event\":\"button\"}");
+      }
+      if (message.message == kToolTipsRequest) {
+        const auto style = static_cast<std::uint32_t>(SendMessage(toolbar, kTbGetStyle, 0, 0));
+        SendMessage(toolbar, kTbSetStyle, 0,
+                    message.wparam != 0 ? style | kTbStyleToolTips : style & ~kTbStyleToolTips);
+        Emit("{\"event\":\"tips\"}");
       }
       continue;
     }

@@ -2,9 +2,11 @@
 #include "platform/gtk/widget_css.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quillan::platform::gtk {
 namespace {
@@ -77,6 +79,29 @@ TEST(WidgetCssTest, CompactRulesLetBoxesFitTwentyTwoPixels) {
   EXPECT_TRUE(Has(sheet, "entry.quillan {\n  min-height: 0;"));
   EXPECT_TRUE(Has(sheet, "combobox.quillan button {\n  min-height: 0;"));
   EXPECT_TRUE(Has(sheet, "-GtkComboBox-appears-as-list: true;")) << "a list below the box";
+}
+
+// A rule GTK cannot parse is dropped with a warning on every start, and the widgets keep the
+// theme's sizes: the toolbar would then outgrow the layer's 38 pixels.
+TEST(WidgetCssTest, CompactRulesParseWithoutErrors) {
+  // The style properties named in the sheet belong to these classes.
+  g_type_ensure(GTK_TYPE_COMBO_BOX);
+  g_type_ensure(GTK_TYPE_TOOLBAR);
+  g_type_ensure(GTK_TYPE_TOOL_BUTTON);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  std::vector<std::string> errors;
+  g_signal_connect(provider, "parsing-error",
+                   G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* section, GError* error,
+                                  std::vector<std::string>* found) {
+                     found->push_back(std::to_string(gtk_css_section_get_start_line(section) + 1) +
+                                      ": " + error->message);
+                   }),
+                   &errors);
+  const std::string_view sheet = CompactStyleSheet();
+  gtk_css_provider_load_from_data(provider, sheet.data(), static_cast<gssize>(sheet.size()),
+                                  nullptr);
+  g_object_unref(provider);
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 }  // namespace
