@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "algorithms/des_tables.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/errors.h"
-#include "cryptolib/known_answer.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/errors.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cryptolib/block_hash.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/block_hash.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

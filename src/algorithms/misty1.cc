@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "algorithms/rc2_tables.h"
-#include "cryptolib/errors.h"
-#include "cryptolib/known_answer.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/errors.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

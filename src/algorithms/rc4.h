@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/cipher.h"
+#include "cryptolib/frame/cipher.h"
 
 namespace quillan {
 

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstring>
 
-#include "cryptolib/byte_order.h"
-#include "cryptolib/known_answer.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

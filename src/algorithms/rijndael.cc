@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "algorithms/rijndael_tables.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/known_answer.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QUILLAN_RIJNDAEL_AES_INSTRUCTIONS 1

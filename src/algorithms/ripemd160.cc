@@ -3,9 +3,10 @@
 #include <bit>
 
 #include "algorithms/ripemd_lines.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/secure_wipe.h"
-#include "cryptolib/unroll.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/unroll.h"
 
 namespace quillan {
 

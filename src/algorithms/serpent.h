@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
 

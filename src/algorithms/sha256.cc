@@ -6,10 +6,11 @@
 #include <immintrin.h>
 #endif
 
-#include "cryptolib/byte_order.h"
-#include "cryptolib/cpu_features.h"
-#include "cryptolib/secure_wipe.h"
-#include "cryptolib/unroll.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/cpu_features.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/unroll.h"
 
 namespace quillan {
 

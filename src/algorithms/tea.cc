@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "cryptolib/byte_order.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

@@ -1,9 +1,10 @@
 #include "algorithms/tiger.h"
 
 #include "algorithms/tiger_tables.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/secure_wipe.h"
-#include "cryptolib/unroll.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/known_answer.h"
+#include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/unroll.h"
 
 namespace quillan {
 

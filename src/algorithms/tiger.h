@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_hash.h"
+#include "cryptolib/frame/block_hash.h"
 
 namespace quillan {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "algorithms/twofish_tables.h"
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::cli {
 

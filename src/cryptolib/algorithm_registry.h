@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "cryptolib/cipher.h"
-#include "cryptolib/hash.h"
+#include "cryptolib/frame/cipher.h"
+#include "cryptolib/frame/hash.h"
 
 namespace quillan {
 

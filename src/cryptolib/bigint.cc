@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "cryptolib/limbs.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

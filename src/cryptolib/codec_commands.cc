@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "cryptolib/base64.h"
+#include "cryptolib/frame/base64.h"
 #include "cryptolib/crypto_api.h"
 
 namespace quillan::cryptolib {

@@ -5,7 +5,7 @@
 
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/result_helpers.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 #include "runtime/arg_record.h"
 #include "runtime/values.h"
 

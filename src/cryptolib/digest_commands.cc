@@ -11,7 +11,7 @@
 #include "cryptolib/algorithm_registry.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/file_stream.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::cryptolib {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cryptolib/byte_stream.h"
+#include "cryptolib/frame/byte_stream.h"
 
 namespace quillan {
 

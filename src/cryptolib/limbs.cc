@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::limbs {
 

@@ -6,7 +6,7 @@
 #include "cryptolib/bigint.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/hex_text.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::cryptolib {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "cryptolib/base64.h"
+#include "cryptolib/frame/base64.h"
 #include "support/vector_file.h"
 
 namespace quillan {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "algorithms/rijndael.h"
-#include "cryptolib/base64.h"
+#include "cryptolib/frame/base64.h"
 #include "support/block_cipher_checks.h"
 #include "support/vector_file.h"
 

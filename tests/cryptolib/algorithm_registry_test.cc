@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cryptolib/algorithm_registry.h"
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/block_cipher.h"
 #include "cryptolib/crypto_api.h"
 
 namespace quillan {

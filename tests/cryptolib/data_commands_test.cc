@@ -13,7 +13,7 @@
 
 #include "algorithms/sha1.h"
 #include "cryptolib/algorithm_registry.h"
-#include "cryptolib/base64.h"
+#include "cryptolib/frame/base64.h"
 #include "cryptolib/crypto_api.h"
 
 namespace quillan::cryptolib {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cryptolib/errors.h"
+#include "cryptolib/frame/errors.h"
 
 namespace quillan::testing {
 

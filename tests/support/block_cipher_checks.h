@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/block_cipher.h"
 #include "support/random_bytes.h"
 #include "support/vector_file.h"
 

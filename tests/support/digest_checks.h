@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "cryptolib/block_hash.h"
-#include "cryptolib/byte_order.h"
-#include "cryptolib/hash.h"
+#include "cryptolib/frame/block_hash.h"
+#include "cryptolib/frame/byte_order.h"
+#include "cryptolib/frame/hash.h"
 #include "support/vector_file.h"
 
 namespace quillan::testing {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cryptolib/block_cipher.h"
-#include "cryptolib/cipher.h"
-#include "cryptolib/hash.h"
+#include "cryptolib/frame/block_cipher.h"
+#include "cryptolib/frame/cipher.h"
+#include "cryptolib/frame/hash.h"
 
 namespace quillan::testing {
 

@@ -1,15 +1,15 @@
 // Hash: the base of every digest class. A digest is used as
 // construct -> Init -> Update... -> Final (which also wipes) -> destroy.
-#ifndef QUILLAN_CRYPTOLIB_HASH_H_
-#define QUILLAN_CRYPTOLIB_HASH_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_HASH_H_
+#define QUILLAN_CRYPTOLIB_FRAME_HASH_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
-#include "cryptolib/byte_stream.h"
-#include "cryptolib/errors.h"
+#include "cryptolib/frame/byte_stream.h"
+#include "cryptolib/frame/errors.h"
 
 namespace quillan {
 
@@ -53,10 +53,6 @@ class Hash {
   bool initialized_ = false;
 };
 
-// Known-answer helper for a digest's self-test: Init, UpdateText (message), Final, and a
-// comparison of the whole digest (HashSize() / 8 bytes) with expected.
-bool CheckHashVector(Hash& hash, std::string_view message, const std::uint8_t* expected);
-
 // A digest class: makes a fresh object of one Hash descendant.
 using HashFactory = std::unique_ptr<Hash> (*)();
 
@@ -67,4 +63,4 @@ std::unique_ptr<Hash> MakeHash() {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_HASH_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_HASH_H_

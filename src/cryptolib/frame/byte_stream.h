@@ -1,6 +1,6 @@
 // The byte-stream interface through which the frame's stream operations read and write.
-#ifndef QUILLAN_CRYPTOLIB_BYTE_STREAM_H_
-#define QUILLAN_CRYPTOLIB_BYTE_STREAM_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_BYTE_STREAM_H_
+#define QUILLAN_CRYPTOLIB_FRAME_BYTE_STREAM_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -19,4 +19,4 @@ class ByteStream {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_BYTE_STREAM_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_BYTE_STREAM_H_

@@ -1,7 +1,7 @@
 // What the processor offers beyond the base instruction set, for the algorithms that have a
 // faster path on it. Each answer is found once and kept.
-#ifndef QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
-#define QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_CPU_FEATURES_H_
+#define QUILLAN_CRYPTOLIB_FRAME_CPU_FEATURES_H_
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -28,4 +28,4 @@ inline bool CpuHasShaExtensions() {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_CPU_FEATURES_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_CPU_FEATURES_H_

@@ -1,52 +1,11 @@
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/sized_block_cipher.h"
 
 #include <bit>
 #include <cstring>
 
-#include "cryptolib/base64.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
-
-void BlockCipher::CheckInitialized() const {
-  if (!initialized_) throw BlockCipherError(kCipherNotInitialized);
-}
-
-void BlockCipher::Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
-  switch (cipher_mode_) {
-    case ChainMode::kCBC: EncryptCBC(in, out, size); break;
-    case ChainMode::kCFB8bit: EncryptCFB8bit(in, out, size); break;
-    case ChainMode::kCFBblock: EncryptCFBblock(in, out, size); break;
-    case ChainMode::kOFB: EncryptOFB(in, out, size); break;
-    case ChainMode::kCTR: EncryptCTR(in, out, size); break;
-  }
-}
-
-void BlockCipher::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
-  switch (cipher_mode_) {
-    case ChainMode::kCBC: DecryptCBC(in, out, size); break;
-    case ChainMode::kCFB8bit: DecryptCFB8bit(in, out, size); break;
-    case ChainMode::kCFBblock: DecryptCFBblock(in, out, size); break;
-    case ChainMode::kOFB: DecryptOFB(in, out, size); break;
-    case ChainMode::kCTR: DecryptCTR(in, out, size); break;
-  }
-}
-
-std::string BlockCipher::EncryptText(std::string_view text) {
-  std::string out(text.size(), '\0');
-  EncryptCFB8bit(reinterpret_cast<const std::uint8_t*>(text.data()),
-                 reinterpret_cast<std::uint8_t*>(out.data()), text.size());
-  std::string encoded = Base64Encode(out);
-  SecureFill(out.data(), 0, out.size());
-  return encoded;
-}
-
-std::string BlockCipher::DecryptText(std::string_view text) {
-  std::string buffer = Base64Decode(text);
-  auto* bytes = reinterpret_cast<std::uint8_t*>(buffer.data());
-  DecryptCFB8bit(bytes, bytes, buffer.size());
-  return buffer;
-}
 
 namespace {
 
@@ -267,18 +226,5 @@ void SizedBlockCipher<B>::DecryptCTR(const std::uint8_t* in, std::uint8_t* out,
 
 template class SizedBlockCipher<8>;
 template class SizedBlockCipher<16>;
-
-bool CheckBlockVector(BlockCipher& cipher, const std::uint8_t* key, std::uint32_t key_bits,
-                      const std::uint8_t* plain, const std::uint8_t* expected) {
-  const std::size_t b = cipher.BlockSize() / 8;
-  std::uint8_t block[16];
-  cipher.Init(key, key_bits, nullptr);
-  cipher.EncryptECB(plain, block);
-  bool ok = std::memcmp(block, expected, b) == 0;
-  cipher.DecryptECB(block, block);
-  ok = ok && std::memcmp(block, plain, b) == 0;
-  cipher.Wipe();
-  return ok;
-}
 
 }  // namespace quillan

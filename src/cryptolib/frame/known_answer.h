@@ -1,13 +1,15 @@
-// The stored vectors of the block ciphers' self-tests (KnownAnswerTest) and the loop that
-// runs them, so that each cipher class keeps only its own vectors.
-#ifndef QUILLAN_CRYPTOLIB_KNOWN_ANSWER_H_
-#define QUILLAN_CRYPTOLIB_KNOWN_ANSWER_H_
+// The known-answer helpers of the algorithms' self-tests (KnownAnswerTest): the stored block
+// cipher vectors and the loop that runs them, and the digest check, so that each class keeps
+// only its own vectors.
+#ifndef QUILLAN_CRYPTOLIB_FRAME_KNOWN_ANSWER_H_
+#define QUILLAN_CRYPTOLIB_FRAME_KNOWN_ANSWER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "cryptolib/block_cipher.h"
+#include "cryptolib/frame/block_cipher.h"
+#include "cryptolib/frame/hash.h"
 
 namespace quillan {
 
@@ -36,6 +38,11 @@ inline void HexDecodeInto(std::string_view hex, std::uint8_t* out) {
   }
 }
 
+// Keys cipher with key (no IV), checks that plain encrypts to expected and expected decrypts
+// to plain, and wipes the cipher.
+bool CheckBlockVector(BlockCipher& cipher, const std::uint8_t* key, std::uint32_t key_bits,
+                      const std::uint8_t* plain, const std::uint8_t* expected);
+
 inline bool CheckBlockVector(BlockCipher& cipher, const BlockVector& v) {
   return CheckBlockVector(cipher, v.key, v.key_bits, v.plain, v.cipher);
 }
@@ -56,6 +63,10 @@ bool CheckBlockVectors(BlockCipher& cipher, const Vectors& vectors) {
   return ok;
 }
 
+// Runs Init, UpdateText (message) and Final on hash and compares the whole digest
+// (HashSize() / 8 bytes) with expected.
+bool CheckHashVector(Hash& hash, std::string_view message, const std::uint8_t* expected);
+
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_KNOWN_ANSWER_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_KNOWN_ANSWER_H_

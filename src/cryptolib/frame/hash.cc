@@ -1,9 +1,8 @@
-#include "cryptolib/hash.h"
+#include "cryptolib/frame/hash.h"
 
-#include <cstring>
 #include <memory>
 
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 
@@ -33,18 +32,6 @@ std::uint64_t Hash::UpdateFromStream(ByteStream& stream, std::uint64_t size) {
   if (size % kStreamChunk > 0) process(static_cast<std::size_t>(size % kStreamChunk));
   SecureFill(buffer.get(), 0, kStreamChunk);
   return total;
-}
-
-bool CheckHashVector(Hash& hash, std::string_view message, const std::uint8_t* expected) {
-  std::uint8_t digest[64];  // the largest digest, SHA-512
-  const std::size_t n = static_cast<std::size_t>(hash.HashSize()) / 8;
-  if (n > sizeof(digest)) return false;
-  hash.Init();
-  hash.UpdateText(message);
-  hash.Final(digest);
-  const bool ok = std::memcmp(digest, expected, n) == 0;
-  SecureFill(digest, 0, sizeof(digest));
-  return ok;
 }
 
 }  // namespace quillan

@@ -1,10 +1,10 @@
-#include "cryptolib/cipher.h"
+#include "cryptolib/frame/cipher.h"
 
 #include <memory>
 #include <vector>
 
-#include "cryptolib/base64.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/base64.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 

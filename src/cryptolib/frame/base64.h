@@ -1,7 +1,7 @@
 // The Base64 codec of the ciphertext texts: RFC 4648 alphabet on encode, a lenient decoder
 // that never fails.
-#ifndef QUILLAN_CRYPTOLIB_BASE64_H_
-#define QUILLAN_CRYPTOLIB_BASE64_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_BASE64_H_
+#define QUILLAN_CRYPTOLIB_FRAME_BASE64_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -23,4 +23,4 @@ std::string Base64Decode(std::string_view text);
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_BASE64_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_BASE64_H_

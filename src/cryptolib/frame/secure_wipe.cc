@@ -1,4 +1,4 @@
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "cryptolib/base64.h"
+#include "cryptolib/frame/base64.h"
 
 #include <array>
 

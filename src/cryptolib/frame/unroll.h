@@ -3,8 +3,8 @@
 // variables between steps are resolved by the compiler and the state stays in registers.
 // Mark the function that unrolls [[gnu::flatten]]: past a few dozen steps GCC's inliner
 // otherwise leaves some of them as calls.
-#ifndef QUILLAN_CRYPTOLIB_UNROLL_H_
-#define QUILLAN_CRYPTOLIB_UNROLL_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_UNROLL_H_
+#define QUILLAN_CRYPTOLIB_FRAME_UNROLL_H_
 
 #include <cstddef>
 #include <type_traits>
@@ -21,4 +21,4 @@ inline void Unroll(Function&& f) {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_UNROLL_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_UNROLL_H_

@@ -1,6 +1,6 @@
 // The three exception classes of the cipher and digest family, with their fixed messages.
-#ifndef QUILLAN_CRYPTOLIB_ERRORS_H_
-#define QUILLAN_CRYPTOLIB_ERRORS_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_ERRORS_H_
+#define QUILLAN_CRYPTOLIB_FRAME_ERRORS_H_
 
 #include <stdexcept>
 
@@ -32,4 +32,4 @@ class HashError : public std::runtime_error {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_ERRORS_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_ERRORS_H_

@@ -1,6 +1,6 @@
 // Overwriting secrets (keys, schedules, digest states) in a way the compiler may not drop.
-#ifndef QUILLAN_CRYPTOLIB_SECURE_WIPE_H_
-#define QUILLAN_CRYPTOLIB_SECURE_WIPE_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_SECURE_WIPE_H_
+#define QUILLAN_CRYPTOLIB_FRAME_SECURE_WIPE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -18,4 +18,4 @@ void SecureFillObject(T& object, std::uint8_t value) {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_SECURE_WIPE_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_SECURE_WIPE_H_

@@ -1,7 +1,7 @@
 // Reading and writing 32- and 64-bit words at any byte address in a fixed byte order, as the
 // algorithms read message words and write digests and lengths.
-#ifndef QUILLAN_CRYPTOLIB_BYTE_ORDER_H_
-#define QUILLAN_CRYPTOLIB_BYTE_ORDER_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_BYTE_ORDER_H_
+#define QUILLAN_CRYPTOLIB_FRAME_BYTE_ORDER_H_
 
 #include <bit>
 #include <cstdint>
@@ -63,4 +63,4 @@ inline void StoreBe64(std::uint8_t* p, std::uint64_t w) {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_BYTE_ORDER_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_BYTE_ORDER_H_

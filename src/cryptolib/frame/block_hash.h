@@ -2,15 +2,15 @@
 // block buffer and its index, and the padding of the last block. An algorithm class adds its
 // identity, its chaining state with Init, its compression function (CompressBlocks) and a
 // Final that writes the length field and the digest in its own byte order.
-#ifndef QUILLAN_CRYPTOLIB_BLOCK_HASH_H_
-#define QUILLAN_CRYPTOLIB_BLOCK_HASH_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_BLOCK_HASH_H_
+#define QUILLAN_CRYPTOLIB_FRAME_BLOCK_HASH_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "cryptolib/hash.h"
-#include "cryptolib/secure_wipe.h"
+#include "cryptolib/frame/hash.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan {
 
@@ -94,4 +94,4 @@ class BlockHash : public Hash {
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_BLOCK_HASH_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_BLOCK_HASH_H_

@@ -1,15 +1,15 @@
-// BlockCipher and its two sized bases BlockCipher64 and BlockCipher128: the IV, the
-// chaining value and the five chaining modes. An algorithm class adds its identity, its key
-// schedule (ExpandKey) and its one-block transform (EncryptBlock/DecryptBlock).
-#ifndef QUILLAN_CRYPTOLIB_BLOCK_CIPHER_H_
-#define QUILLAN_CRYPTOLIB_BLOCK_CIPHER_H_
+// BlockCipher: the interface of every block cipher - the chaining mode, the text operations
+// (always 8-bit CFB) and the one-block transform (ECB) that the modes are built on. The modes
+// themselves, with the IV and the chaining value, are in sized_block_cipher.h.
+#ifndef QUILLAN_CRYPTOLIB_FRAME_BLOCK_CIPHER_H_
+#define QUILLAN_CRYPTOLIB_FRAME_BLOCK_CIPHER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "cryptolib/cipher.h"
+#include "cryptolib/frame/cipher.h"
 
 namespace quillan {
 
@@ -78,60 +78,6 @@ class BlockCipher : public Cipher {
   ChainMode cipher_mode_ = ChainMode::kCBC;
 };
 
-// The block machinery for kBlockBytes-byte blocks: IV, CV and the modes.
-template <std::size_t kBlockBytes>
-class SizedBlockCipher : public BlockCipher {
- public:
-  static constexpr std::size_t kBlockSize = kBlockBytes;
-
-  SizedBlockCipher();
-  ~SizedBlockCipher() override;
-
-  std::uint32_t BlockSize() const final { return kBlockBytes * 8; }
-
-  void Init(const std::uint8_t* key, std::uint32_t size_bits,
-            const std::uint8_t* iv = nullptr) override;
-  // Fills IV and CV with 0xFF and clears the flag. Algorithm classes wipe their schedule
-  // first and then call this.
-  void Wipe() override;
-  // CV := IV. Raises "Cipher not initialized".
-  void Reset() override;
-  void SetInitVector(const std::uint8_t* block) override;
-  void GetChainValue(std::uint8_t* block) const override;
-
-  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void DecryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void DecryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void EncryptCFBblock(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void DecryptCFBblock(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void EncryptOFB(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void DecryptOFB(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void EncryptCTR(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-  void DecryptCTR(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
-
-  // Adds 1 to CV read as a big-endian integer; all-0xFF wraps to all-zero.
-  void IncrementCounter();
-
- private:
-  // The shared finish of a final partial block: CV := E(CV); out := in XOR CV.
-  void FinishPartialBlock(const std::uint8_t* in, std::uint8_t* out, std::size_t r);
-
-  std::uint8_t iv_[kBlockBytes];
-  std::uint8_t cv_[kBlockBytes];
-};
-
-using BlockCipher64 = SizedBlockCipher<8>;
-using BlockCipher128 = SizedBlockCipher<16>;
-
-extern template class SizedBlockCipher<8>;
-extern template class SizedBlockCipher<16>;
-
-// Known-answer helper for an algorithm's self-test: keys cipher with key (no IV) and checks
-// that plain encrypts to expected and expected decrypts to plain.
-bool CheckBlockVector(BlockCipher& cipher, const std::uint8_t* key, std::uint32_t key_bits,
-                      const std::uint8_t* plain, const std::uint8_t* expected);
-
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_BLOCK_CIPHER_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_BLOCK_CIPHER_H_

@@ -3,17 +3,17 @@
 //
 // Calling order: construct -> Init or InitFromPassword -> Encrypt/Decrypt, text and stream
 // operations, Reset -> Wipe -> destroy (or Init again).
-#ifndef QUILLAN_CRYPTOLIB_CIPHER_H_
-#define QUILLAN_CRYPTOLIB_CIPHER_H_
+#ifndef QUILLAN_CRYPTOLIB_FRAME_CIPHER_H_
+#define QUILLAN_CRYPTOLIB_FRAME_CIPHER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "cryptolib/byte_stream.h"
-#include "cryptolib/errors.h"
-#include "cryptolib/hash.h"
+#include "cryptolib/frame/byte_stream.h"
+#include "cryptolib/frame/errors.h"
+#include "cryptolib/frame/hash.h"
 
 namespace quillan {
 
@@ -79,4 +79,4 @@ inline void XorBytes(std::uint8_t* destination, const std::uint8_t* source, std:
 
 }  // namespace quillan
 
-#endif  // QUILLAN_CRYPTOLIB_CIPHER_H_
+#endif  // QUILLAN_CRYPTOLIB_FRAME_CIPHER_H_
