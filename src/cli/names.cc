@@ -1,58 +1,72 @@
 #include "cli/names.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <string>
+
+#include "algorithms/algorithm_table.h"
 
 namespace quillan::cli {
 
 namespace {
 
-struct Name {
-  std::string_view name;
-  int number;
-};
-
-constexpr std::array<Name, 21> kAlgorithms = {{
-    {"blowfish", 1}, {"cast128", 2}, {"cast256", 3}, {"des", 4}, {"3des", 5},
-    {"ice", 6}, {"thinice", 7}, {"ice2", 8}, {"idea", 9}, {"mars", 10},
-    {"misty1", 11}, {"rc2", 12}, {"rc4", 13}, {"rc5", 14}, {"rc6", 15},
-    {"rijndael", 16}, {"aes", 16}, {"serpent", 17}, {"tea", 18}, {"twofish", 19},
-    {"gost", 20},
-}};
-
-constexpr std::array<Name, 11> kDigests = {{
-    {"haval", 21}, {"md4", 22}, {"md5", 23}, {"ripemd128", 24}, {"ripemd160", 25},
-    {"sha1", 26}, {"sha256", 27}, {"sha384", 28}, {"sha512", 29}, {"tiger", 30},
-    {"crc32", 31},
-}};
-
-template <std::size_t N>
-std::optional<int> Parse(std::string_view text, const std::array<Name, N>& names, int low,
-                         int high) {
+// A whole decimal number, or nothing.
+std::optional<int> Number(std::string_view text) {
   int number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error == std::errc() && end == text.data() + text.size()) {
-    if (number >= low && number <= high) return number;
-    return std::nullopt;
-  }
+  if (error == std::errc() && end == text.data() + text.size()) return number;
+  return std::nullopt;
+}
+
+std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const Name& n : names) {
-    if (n.name == lower) return n.number;
-  }
-  return std::nullopt;
+  return lower;
 }
 
 }  // namespace
 
 std::optional<int> ParseAlgorithm(std::string_view text) {
-  return Parse(text, kAlgorithms, 1, 20);
+  if (const std::optional<int> number = Number(text)) {
+    if (FindCipher(*number) != nullptr) return number;
+    return std::nullopt;
+  }
+  const std::string name = Lower(text);
+  for (const CipherDescriptor& c : CipherTable()) {
+    if (c.cli_name == name || (!c.cli_alias.empty() && c.cli_alias == name)) return c.number;
+  }
+  return std::nullopt;
 }
 
 std::optional<int> ParseDigestType(std::string_view text) {
-  return Parse(text, kDigests, 21, 31);
+  if (const std::optional<int> number = Number(text)) {
+    if (FindDigest(*number) != nullptr) return number;
+    return std::nullopt;
+  }
+  const std::string name = Lower(text);
+  for (const DigestDescriptor& d : DigestTable()) {
+    if (d.cli_name == name) return d.type;
+  }
+  return std::nullopt;
+}
+
+std::string AlgorithmNames() {
+  std::string names;
+  for (const CipherDescriptor& c : CipherTable()) {
+    if (!names.empty()) names += ' ';
+    names += c.cli_name;
+    if (!c.cli_alias.empty()) names.append(" (").append(c.cli_alias).append(")");
+  }
+  return names;
+}
+
+std::string DigestNames() {
+  std::string names;
+  for (const DigestDescriptor& d : DigestTable()) {
+    if (!names.empty()) names += ' ';
+    names += d.cli_name;
+  }
+  return names;
 }
 
 }  // namespace quillan::cli

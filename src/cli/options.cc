@@ -254,10 +254,10 @@ std::string HelpText(const std::string& command) {
       return std::find(spec->options.begin(), spec->options.end(), opt) != spec->options.end();
     };
     if (takes(Opt::kAlgorithm)) {
-      text += "\n  -a, --algorithm ALG   1..20 or a name: " + std::string(kAlgorithmNames) + "\n";
+      text += "\n  -a, --algorithm ALG   1..20 or a name: " + AlgorithmNames() + "\n";
     }
     if (takes(Opt::kType)) {
-      text += "\n  -t, --type TYPE       21..31 or a name: " + std::string(kDigestNames) + "\n";
+      text += "\n  -t, --type TYPE       21..31 or a name: " + DigestNames() + "\n";
     }
     if (takes(Opt::kPasswordFile)) {
       text +=

@@ -15,11 +15,7 @@
 namespace quillan::cryptolib {
 
 // Algorithm numbers 1..20 (Blowfish .. GOST) select a cipher; digest types 21..30 a digest
-// class, 31 CRC-32.
-inline constexpr int kFirstAlgorithm = 1;
-inline constexpr int kLastAlgorithm = 20;
-inline constexpr int kFirstDigestType = 21;
-inline constexpr int kCrc32DigestType = 31;
+// class, 31 CRC-32. The table of algorithms (algorithms/algorithm_table.h) holds them all.
 
 // encodebin: encrypts data (8-bit CFB, or the RC4 keystream) under a key derived from the
 // SHA-1 digest of password; returns the Base64 ciphertext, "" for empty data or a bad number.

@@ -19,7 +19,8 @@ struct LibraryState {
   std::vector<ArgumentDescription> arguments[kCommandCount];
   CommandDescription commands[kCommandCount];
   runtime::CommandEntry entries[kCommandCount] = {};
-  ConstantEntry constants[kConstantCount];
+  std::vector<ConstantText> constant_texts;
+  std::vector<ConstantEntry> constants;
   runtime::LibraryRecord record;
 };
 
@@ -33,8 +34,8 @@ LibraryState& State() {
 void InitialiseLibrary() {
   LibraryState& s = State();
   if (s.initialised) return;
-  s.algorithm_list = kAlgorithmList;
-  s.digest_list = kDigestList;
+  s.algorithm_list = AlgorithmList();
+  s.digest_list = DigestList();
 
   for (int i = 0; i < kCommandCount; ++i) {
     const CommandText& text = kCommandTexts[i];
@@ -69,12 +70,13 @@ void InitialiseLibrary() {
 
   for (int i = 0; i < kCommandCount; ++i) s.entries[i] = kCommandEntries[i];
 
-  for (int i = 0; i < kConstantCount; ++i) {
+  s.constant_texts = ConstantTexts();
+  s.constants.assign(s.constant_texts.size(), ConstantEntry());
+  for (std::size_t i = 0; i < s.constants.size(); ++i) {
     ConstantEntry& c = s.constants[i];
-    c = ConstantEntry();
-    c.name = kConstantTexts[i].name;
-    c.english_name = kConstantTexts[i].english_name;
-    c.value = i + 1;
+    c.name = s.constant_texts[i].name.c_str();
+    c.english_name = s.constant_texts[i].english_name.c_str();
+    c.value = s.constant_texts[i].value;
   }
 
   runtime::LibraryRecord& r = s.record;
@@ -98,8 +100,8 @@ void InitialiseLibrary() {
   r.command_descriptions = s.commands;
   r.commands = s.entries;
   r.notify = LibraryNotify;
-  r.constant_count = kConstantCount;
-  r.constants = s.constants;
+  r.constant_count = static_cast<std::int32_t>(s.constants.size());
+  r.constants = s.constants.data();
   s.initialised = true;
 }
 

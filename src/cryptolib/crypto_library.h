@@ -37,7 +37,8 @@ struct CommandDescription {
   const ArgumentDescription* arguments = nullptr;
 };
 
-// Record word 34 points to kConstantCount of these; every constant is a number.
+// Record word 34 points to one of these per algorithm number and digest type; every
+// constant is a number.
 struct ConstantEntry {
   const char* name = nullptr;
   const char* english_name = nullptr;

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
+#include "algorithms/algorithm_table.h"
 #include "algorithms/sha1.h"
-#include "cryptolib/algorithm_registry.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/file_stream.h"
 
@@ -85,7 +85,7 @@ bool ProcessFile(const std::string& source, const std::string& destination,
                  std::string_view password, int algorithm) {
   struct stat st;
   if (stat(source.c_str(), &st) != 0) return false;
-  if (algorithm < kFirstAlgorithm || algorithm > kLastAlgorithm) return false;
+  if (FindCipher(algorithm) == nullptr) return false;
   try {
     FileByteStream in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.is_open()) return false;
@@ -109,7 +109,7 @@ bool ProcessFile(const std::string& source, const std::string& destination,
 }  // namespace
 
 std::string EncodeBin(std::string_view data, std::string_view password, int algorithm) {
-  if (data.empty() || algorithm < kFirstAlgorithm || algorithm > kLastAlgorithm) return "";
+  if (data.empty() || FindCipher(algorithm) == nullptr) return "";
   try {
     std::unique_ptr<Cipher> cipher = KeyedCipher(algorithm, password);
     if (cipher == nullptr) return "";
@@ -122,7 +122,7 @@ std::string EncodeBin(std::string_view data, std::string_view password, int algo
 }
 
 std::string DecodeBin(std::string_view text, std::string_view password, int algorithm) {
-  if (text.empty() || algorithm < kFirstAlgorithm || algorithm > kLastAlgorithm) return "";
+  if (text.empty() || FindCipher(algorithm) == nullptr) return "";
   try {
     std::unique_ptr<Cipher> cipher = KeyedCipher(algorithm, password);
     if (cipher == nullptr) return "";

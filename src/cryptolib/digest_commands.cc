@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cryptolib/algorithm_registry.h"
+#include "algorithms/algorithm_table.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/file_stream.h"
 #include "cryptolib/frame/secure_wipe.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kCrcBlock = 65521;
 constexpr std::size_t kMaxDigestBytes = 64;
 
-bool IsDigestType(int type) { return type >= kFirstDigestType && type <= kCrc32DigestType; }
+bool IsDigestType(int type) { return FindDigest(type) != nullptr; }
 
 std::string LowerHex(const std::uint8_t* bytes, std::size_t n) {
   static constexpr char kDigits[] = "0123456789abcdef";

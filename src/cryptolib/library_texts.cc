@@ -4,6 +4,9 @@
 #include "cryptolib/library_texts.h"
 
 #include <iterator>
+#include <string_view>
+
+#include "algorithms/algorithm_table.h"
 
 namespace quillan::cryptolib {
 
@@ -172,56 +175,6 @@ const char kCategoryTexts[] =
     ;
 const std::size_t kCategoryTextsSize = sizeof(kCategoryTexts);
 
-const ConstantText kConstantTexts[kConstantCount] = {
-    {"加解密_Blowfish", "Blowfish"},
-    {"加解密_Cast128", "Cast128"},
-    {"加解密_Cast256", "Cast256"},
-    {"加解密_DES", "DES"},
-    {"加解密_3DES", "_3DES"},
-    {"加解密_Ice", "Ice"},
-    {"加解密_ThinIce", "ThinIce"},
-    {"加解密_Ice2", "Ice2"},
-    {"加解密_IDEA", "IDEA"},
-    {"加解密_MARS", "MARS"},
-    {"加解密_Misty1", "Misty1"},
-    {"加解密_RC2", "RC2"},
-    {"加解密_RC4", "RC4"},
-    {"加解密_RC5", "RC5"},
-    {"加解密_RC6", "RC6"},
-    {"加解密_Rijndael_AES", "Rijndael_AES"},
-    {"加解密_Serpent", "Serpent"},
-    {"加解密_TEA", "TEA"},
-    {"加解密_Twofish", "Twofish"},
-    {"加解密_gost", "gost"},
-    {"取摘要_Haval", "Haval"},
-    {"取摘要_MD4", "MD4"},
-    {"取摘要_MD5", "MD5"},
-    {"取摘要_RipeMD128", "RipeMD128"},
-    {"取摘要_RipeMD160", "RipeMD160"},
-    {"取摘要_SHA1", "SHA1"},
-    {"取摘要_SHA256", "SHA256"},
-    {"取摘要_SHA384", "SHA384"},
-    {"取摘要_SHA512", "SHA512"},
-    {"取摘要_Tiger", "Tiger"},
-    {"取摘要_CRC32", "CRC32"},
-};
-
-const char kAlgorithmList[] =
-    "#加解密_Blowfish 值：1,#加解密_Cast128 值：2,#加解密_Cast256 值：3,"
-    "#加解密_DES  值：4,#加解密_3DES  值：5,#加解密_Ice  值：6,#加解密_ThinIce  值：7,"
-    "#加解密_Ice2  值：8,#加解密_IDEA 值：9,#加解密_MARS  值：10,"
-    "#加解密_Misty1  值：11,#加解密_RC2  值：12,#加解密_RC4  值：13,"
-    "#加解密_RC5  值：14,#加解密_RC6  值：15,#加解密_Rijndael_AES 值：16,"
-    "#加解密_Serpent  值：17,#加解密_TEA  值：18,#加解密_Twofish  值：19,"
-    "#加解密_gost  值：20."
-    ;
-const char kDigestList[] =
-    "#取摘要_Haval 值：21,#取摘要_MD4 值：22,#取摘要_MD5  值：23,"
-    "#取摘要_RipeMD128 值：24,#取摘要_RipeMD160 值：25,#取摘要_SHA1  值：26,"
-    "#取摘要_SHA256 值：27,#取摘要_SHA384 值：28,#取摘要_SHA512  值：29,"
-    "#取摘要_Tiger 值：30,#取摘要_CRC32 值：31"
-    ;
-
 const LibraryTexts kLibraryTexts = {
     "d8e7c5a2-4b1f-4e93-9c6a-1f0b7e3a5d21",
     "加解密支持库",
@@ -230,5 +183,61 @@ const LibraryTexts kLibraryTexts = {
     "https://quillan.invalid",
     "二十种加密算法与十一种摘要类型。",
 };
+
+namespace {
+
+constexpr char kAlgorithmPrefix[] = "加解密_";
+constexpr char kDigestPrefix[] = "取摘要_";
+constexpr char kValueMark[] = "值：";
+
+// A constant's Chinese name is its prefix and its English name, less the underscore that
+// keeps "_3DES" an identifier.
+std::string ChineseName(const char* prefix, std::string_view english_name) {
+  if (english_name.starts_with('_')) english_name.remove_prefix(1);
+  return std::string(prefix).append(english_name);
+}
+
+// "#加解密_DES  值：4": the name, the row's spaces, the value.
+void AppendListEntry(std::string& list, const char* prefix, std::string_view english_name,
+                     int spaces, int value) {
+  if (!list.empty()) list += ',';
+  list += '#';
+  list += ChineseName(prefix, english_name);
+  list.append(static_cast<std::size_t>(spaces), ' ');
+  list += kValueMark;
+  list += std::to_string(value);
+}
+
+}  // namespace
+
+std::vector<ConstantText> ConstantTexts() {
+  std::vector<ConstantText> constants(CipherTable().size() + DigestTable().size());
+  for (const CipherDescriptor& c : CipherTable()) {
+    constants[c.number - 1] = {ChineseName(kAlgorithmPrefix, c.constant),
+                               std::string(c.constant), c.number};
+  }
+  for (const DigestDescriptor& d : DigestTable()) {
+    constants[d.type - 1] = {ChineseName(kDigestPrefix, d.constant), std::string(d.constant),
+                             d.type};
+  }
+  return constants;
+}
+
+std::string AlgorithmList() {
+  std::string list;
+  for (const CipherDescriptor& c : CipherTable()) {
+    AppendListEntry(list, kAlgorithmPrefix, c.constant, c.list_spaces, c.number);
+  }
+  // Only the algorithm list ends in a full stop.
+  return list + '.';
+}
+
+std::string DigestList() {
+  std::string list;
+  for (const DigestDescriptor& d : DigestTable()) {
+    AppendListEntry(list, kDigestPrefix, d.constant, d.list_spaces, d.type);
+  }
+  return list;
+}
 
 }  // namespace quillan::cryptolib

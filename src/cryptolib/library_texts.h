@@ -1,10 +1,13 @@
 // The crypto library's own texts (GBK): what its command descriptions, argument
-// descriptions, categories and constants are built from.
+// descriptions, categories and constants are built from. The constants and their lists are
+// named from the table of algorithms.
 #ifndef QUILLAN_CRYPTOLIB_LIBRARY_TEXTS_H_
 #define QUILLAN_CRYPTOLIB_LIBRARY_TEXTS_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/type_tag.h"
 
@@ -12,7 +15,6 @@ namespace quillan::cryptolib {
 
 inline constexpr int kCommandCount = 18;
 inline constexpr int kCategoryCount = 7;
-inline constexpr int kConstantCount = 31;
 
 // An argument of any type.
 inline constexpr runtime::TypeTag kAnyType = 0x80000000;
@@ -40,9 +42,11 @@ struct CommandText {
   std::int32_t argument_count;
 };
 
+// One numeric constant: an algorithm number or a digest type.
 struct ConstantText {
-  const char* name;  // Chinese
-  const char* english_name;
+  std::string name;  // Chinese: "加解密_" or "取摘要_", then the English name without a leading _
+  std::string english_name;
+  int value;
 };
 
 struct LibraryTexts {
@@ -59,11 +63,16 @@ extern const CommandText kCommandTexts[kCommandCount];
 // The seven categories, each zero-terminated, one after the other.
 extern const char kCategoryTexts[];
 extern const std::size_t kCategoryTextsSize;
-// Indexed by value - 1.
-extern const ConstantText kConstantTexts[kConstantCount];
-extern const char kAlgorithmList[];
-extern const char kDigestList[];
 extern const LibraryTexts kLibraryTexts;
+
+// Every algorithm number and digest type in number order, so that a constant's value is its
+// position (1, 2, ...).
+std::vector<ConstantText> ConstantTexts();
+// The lists that follow the descriptions of the commands taking an algorithm number or a
+// digest type: "#加解密_Blowfish 值：1,#加解密_Cast128 值：2,...,#加解密_gost  值：20." and
+// "#取摘要_Haval 值：21,...,#取摘要_CRC32 值：31".
+std::string AlgorithmList();
+std::string DigestList();
 
 }  // namespace quillan::cryptolib
 

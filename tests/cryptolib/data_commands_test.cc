@@ -11,10 +11,10 @@
 #include <random>
 #include <string>
 
+#include "algorithms/algorithm_table.h"
 #include "algorithms/sha1.h"
-#include "cryptolib/algorithm_registry.h"
-#include "cryptolib/frame/base64.h"
 #include "cryptolib/crypto_api.h"
+#include "cryptolib/frame/base64.h"
 
 namespace quillan::cryptolib {
 namespace {
@@ -59,7 +59,8 @@ TEST(EncodeBin, MatchesCfb8OfPeerLibrary) {
 }
 
 TEST(EncodeBin, EveryAlgorithmRoundTripsWithBase64Lengths) {
-  for (int algorithm = kFirstAlgorithm; algorithm <= kLastAlgorithm; ++algorithm) {
+  for (const CipherDescriptor& row : CipherTable()) {
+    const int algorithm = row.number;
     SCOPED_TRACE(algorithm);
     const std::string abc = EncodeBin("abc", "pw", algorithm);
     EXPECT_EQ(abc.size(), 4u);
@@ -150,7 +151,8 @@ TEST_F(FileCommands, ThirteenBytesWithA64BitCipher) {
 TEST_F(FileCommands, StreamsInChunksForEveryAlgorithm) {
   const std::string plain = RandomBytes(3 * 8192 + 77, 3);
   Write(Path("plain"), plain);
-  for (int algorithm = kFirstAlgorithm; algorithm <= kLastAlgorithm; ++algorithm) {
+  for (const CipherDescriptor& row : CipherTable()) {
+    const int algorithm = row.number;
     SCOPED_TRACE(algorithm);
     ASSERT_TRUE(EncodeFile(Path("plain"), Path("enc"), "key", algorithm));
     const std::string encrypted = Read(Path("enc"));

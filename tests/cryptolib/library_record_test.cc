@@ -190,11 +190,15 @@ TEST_F(CryptoLibraryTest, RecordDescribesTheLibrary) {
 
   const std::string algorithms = AlgorithmListText();
   const std::string digests = DigestListText();
-  const std::string first = Gbk("#加解密_Blowfish 值：1,#加解密_Cast128 值：2,");
-  const std::string last = Gbk(",#加解密_Twofish  值：19,#加解密_gost  值：20.");
-  EXPECT_EQ(algorithms.substr(0, first.size()), first);
-  ASSERT_GE(algorithms.size(), last.size());
-  EXPECT_EQ(algorithms.substr(algorithms.size() - last.size()), last);
+  // The lists keep their one or two spaces before 值 as they have always had them.
+  EXPECT_EQ(algorithms,
+            Gbk("#加解密_Blowfish 值：1,#加解密_Cast128 值：2,#加解密_Cast256 值：3,"
+                "#加解密_DES  值：4,#加解密_3DES  值：5,#加解密_Ice  值：6,#加解密_ThinIce  值：7,"
+                "#加解密_Ice2  值：8,#加解密_IDEA 值：9,#加解密_MARS  值：10,"
+                "#加解密_Misty1  值：11,#加解密_RC2  值：12,#加解密_RC4  值：13,"
+                "#加解密_RC5  值：14,#加解密_RC6  值：15,#加解密_Rijndael_AES 值：16,"
+                "#加解密_Serpent  值：17,#加解密_TEA  值：18,#加解密_Twofish  值：19,"
+                "#加解密_gost  值：20."));
   EXPECT_EQ(std::string(commands[8].description),
             Gbk("对文件进行相应算法加密，失败返回-假。加密算法常量为：") + algorithms);
   EXPECT_EQ(std::string(commands[10].description),
@@ -211,9 +215,28 @@ TEST_F(CryptoLibraryTest, RecordDescribesTheLibrary) {
     EXPECT_EQ(constants[i].value, i + 1);
     EXPECT_EQ(constants[i].kind, 1);
   }
-  EXPECT_EQ(std::string(constants[15].name), Gbk("加解密_Rijndael_AES"));
-  EXPECT_STREQ(constants[4].english_name, "_3DES");
-  EXPECT_EQ(std::string(constants[30].name), Gbk("取摘要_CRC32"));
+  const char* const names[31][2] = {
+      {"加解密_Blowfish", "Blowfish"},  {"加解密_Cast128", "Cast128"},
+      {"加解密_Cast256", "Cast256"},    {"加解密_DES", "DES"},
+      {"加解密_3DES", "_3DES"},         {"加解密_Ice", "Ice"},
+      {"加解密_ThinIce", "ThinIce"},    {"加解密_Ice2", "Ice2"},
+      {"加解密_IDEA", "IDEA"},          {"加解密_MARS", "MARS"},
+      {"加解密_Misty1", "Misty1"},      {"加解密_RC2", "RC2"},
+      {"加解密_RC4", "RC4"},            {"加解密_RC5", "RC5"},
+      {"加解密_RC6", "RC6"},            {"加解密_Rijndael_AES", "Rijndael_AES"},
+      {"加解密_Serpent", "Serpent"},    {"加解密_TEA", "TEA"},
+      {"加解密_Twofish", "Twofish"},    {"加解密_gost", "gost"},
+      {"取摘要_Haval", "Haval"},        {"取摘要_MD4", "MD4"},
+      {"取摘要_MD5", "MD5"},            {"取摘要_RipeMD128", "RipeMD128"},
+      {"取摘要_RipeMD160", "RipeMD160"}, {"取摘要_SHA1", "SHA1"},
+      {"取摘要_SHA256", "SHA256"},      {"取摘要_SHA384", "SHA384"},
+      {"取摘要_SHA512", "SHA512"},      {"取摘要_Tiger", "Tiger"},
+      {"取摘要_CRC32", "CRC32"},
+  };
+  for (int i = 0; i < 31; ++i) {
+    EXPECT_EQ(std::string(constants[i].name), Gbk(names[i][0])) << i + 1;
+    EXPECT_STREQ(constants[i].english_name, names[i][1]) << i + 1;
+  }
 }
 
 TEST_F(CryptoLibraryTest, ResultHelpersBuildRuntimeBlocks) {
