@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and starts the tool or runs every test.
 #   tools/dev.sh start   build, then start the tool
 #   tools/dev.sh test    build and test normally, then again with AddressSanitizer and
-#                        UndefinedBehaviorSanitizer
+#                        UndefinedBehaviorSanitizer, then the scheme's threads test with
+#                        ThreadSanitizer
 #   tools/dev.sh build   build only (build/release)
 set -euo pipefail
 
@@ -64,6 +65,14 @@ case "${1:-}" in
     run_tests build/release
     build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLAN_SANITIZE=ON -DQUILLAN_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize
+    # The scheme's entry points called from many threads, under ThreadSanitizer: only that
+    # test program and what it links are built. Address-space randomisation is off for it,
+    # since ThreadSanitizer cannot map its shadow memory under some kernels' settings.
+    configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAN_TSAN=ON \
+      -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+      -DQUILLAN_BUILD_BENCH=OFF
+    cmake --build build/tsan -j "$jobs" --target app_scheme_session_test
+    TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/app_scheme_session_test
     ;;
   build)
     install_missing

@@ -1,66 +1,79 @@
 #include "app/scheme.h"
 
 #include "app/commands.h"
-#include "app/program.h"
 #include "app/scheme_routines.h"
+#include "app/scheme_session.h"
 #include "runtime/values.h"
 
 namespace quillan::app {
 
 namespace {
 
+// The crypto library's algorithm numbers.
+constexpr int kFirstAlgorithm = 1;
+constexpr int kLastAlgorithm = 20;
+
 // The texts of the two edit boxes as a read gives them: new runtime texts, null for empty.
+// The password's block is wiped when it is freed, as every heap block is.
 struct Texts {
   Texts(std::string_view input_text, std::string_view password_text)
       : input(runtime::NewText(input_text)), password(runtime::NewText(password_text)) {}
-  ~Texts() {
-    FreeValue(input);
-    FreeValue(password);
-  }
-  Texts(const Texts&) = delete;
-  Texts& operator=(const Texts&) = delete;
 
   // Trims both as strengthened encryption does, freeing the untrimmed texts.
   void Trim() {
-    for (char** text : {&input, &password}) {
-      char* trimmed =
-          static_cast<char*>(Core(runtime::TrimSpaces, {TextArg(*text)}).AsPointer());
-      FreeValue(*text);
-      *text = trimmed;
+    for (Owned* text : {&input, &password}) {
+      text->reset(Core(runtime::TrimSpaces, {TextArg(text->text())}).AsPointer());
     }
   }
 
-  char* input;
-  char* password;
+  Owned input;
+  Owned password;
 };
 
 std::string TakeText(char* text) {
-  std::string result(runtime::TextView(text));
-  FreeValue(text);
-  return result;
+  Owned owned(text);
+  return std::string(runtime::TextView(text));
+}
+
+// Encryption of a text with a password and an algorithm always has a result. An empty one
+// means the crypto library failed inside, which it answers with an empty result rather than
+// an error: that can only be memory running out.
+std::string Checked(std::string ciphertext, const Texts& texts, int algorithm) {
+  const bool has_result = texts.input.get() != nullptr && texts.password.get() != nullptr &&
+                          algorithm >= kFirstAlgorithm && algorithm <= kLastAlgorithm;
+  if (has_result && ciphertext.empty()) {
+    throw SchemeError(SchemeError::Kind::kOutOfMemory,
+                      "out of memory: the crypto library gave no ciphertext");
+  }
+  return ciphertext;
 }
 
 }  // namespace
 
 std::string Encrypt(std::string_view input, std::string_view password, int algorithm,
                     bool strengthened) {
-  HeadlessProgram program;
-  Texts texts(input, password);
-  if (strengthened) {
-    texts.Trim();
-    return TakeText(EncryptStrengthened(texts.input, texts.password, algorithm));
-  }
-  return TakeText(EncryptNormal(texts.input, texts.password, algorithm));
+  return RunInSchemeRuntime([&] {
+    Texts texts(input, password);
+    if (strengthened) {
+      texts.Trim();
+      return Checked(
+          TakeText(EncryptStrengthened(texts.input.text(), texts.password.text(), algorithm)),
+          texts, algorithm);
+    }
+    return Checked(TakeText(EncryptNormal(texts.input.text(), texts.password.text(), algorithm)),
+                   texts, algorithm);
+  });
 }
 
 std::string Decrypt(std::string_view input, std::string_view password, int algorithm,
                     bool strengthened) {
-  HeadlessProgram program;
-  Texts texts(input, password);
-  if (strengthened) {
-    return TakeText(DecryptStrengthened(texts.input, texts.password, algorithm));
-  }
-  return TakeText(DecryptNormal(texts.input, texts.password, algorithm));
+  return RunInSchemeRuntime([&] {
+    Texts texts(input, password);
+    if (strengthened) {
+      return TakeText(DecryptStrengthened(texts.input.text(), texts.password.text(), algorithm));
+    }
+    return TakeText(DecryptNormal(texts.input.text(), texts.password.text(), algorithm));
+  });
 }
 
 }  // namespace quillan::app

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/constant_pool.h"
 #include "runtime/errors.h"
+#include "runtime/secure_memory.h"
 #include "runtime/values.h"
 
 namespace quillan::app {
@@ -141,7 +142,9 @@ char* PairEncode(const void* data, const void* password) {
   }
   const std::uint8_t* bytes = runtime::BytesData(data);
   const std::uint8_t* key = runtime::BytesData(password);
-  std::string pairs(static_cast<std::size_t>(n) * 2, '\0');
+  // The pairs mix the data with the password bytes; in normal mode the data is the
+  // plaintext, so the buffer is wiped like a secret.
+  runtime::SecretString pairs(static_cast<std::size_t>(n) * 2, '\0');
   // The password byte index runs 1, 2, ..., kl, 1, 2, ...: the remainder of i by kl, with kl
   // in place of 0.
   std::int32_t t = 0;
@@ -151,7 +154,7 @@ char* PairEncode(const void* data, const void* password) {
     pairs[2 * static_cast<std::size_t>(i)] = pair_of[b][0];
     pairs[2 * static_cast<std::size_t>(i) + 1] = pair_of[b][1];
   }
-  Owned result(runtime::NewBytes(pairs));
+  Owned result(runtime::NewBytes(pairs.view()));
   return BytesToText(result.get());
 }
 

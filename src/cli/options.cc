@@ -41,13 +41,13 @@ const std::vector<CommandSpec>& Commands() {
       {"decodebin", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 0, 0,
        "decodebin -a ALG (-k KEY | --key-file FILE) < BASE64",
        "Decrypt a Base64 ciphertext made by encodebin; writes the raw bytes."},
-      {"hash", {Opt::kType}, 0, 1, "hash -t TYPE [FILE]",
+      {"hash", {Opt::kType, Opt::kCharset}, 0, 1, "hash -t TYPE [FILE]",
        "Print the digest of standard input, or of FILE, as lower-case hex."},
-      {"base64", {Opt::kDecode}, 0, 0, "base64 [-d] < DATA",
+      {"base64", {Opt::kDecode, Opt::kCharset}, 0, 0, "base64 [-d] < DATA",
        "Encode standard input as Base64, or with -d decode it (leniently)."},
-      {"zip", {}, 0, 0, "zip < DATA > CONTAINER",
+      {"zip", {Opt::kCharset}, 0, 0, "zip < DATA > CONTAINER",
        "Compress standard input into a CRC-protected zlib container."},
-      {"unzip", {}, 0, 0, "unzip < CONTAINER > DATA",
+      {"unzip", {Opt::kCharset}, 0, 0, "unzip < CONTAINER > DATA",
        "Unpack a container made by zip; nothing is written for a damaged one."},
       {"encodefile", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 2, 2,
        "encodefile -a ALG (-k KEY | --key-file FILE) SRC DST",
@@ -55,14 +55,17 @@ const std::vector<CommandSpec>& Commands() {
       {"decodefile", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 2, 2,
        "decodefile -a ALG (-k KEY | --key-file FILE) SRC DST",
        "Decrypt file SRC made by encodefile into DST. Exit 0 on success, 1 on failure."},
-      {"sign", {Opt::kPrivateExponent, Opt::kModulus}, 0, 0, "sign -d DHEX -n NHEX < DATA",
+      {"sign", {Opt::kPrivateExponent, Opt::kModulus, Opt::kCharset}, 0, 0,
+       "sign -d DHEX -n NHEX < DATA",
        "Sign standard input with the RSA private exponent DHEX and modulus NHEX (hex)."},
-      {"verify", {Opt::kPublicExponent, Opt::kModulus, Opt::kSignature}, 0, 0,
+      {"verify", {Opt::kPublicExponent, Opt::kModulus, Opt::kSignature, Opt::kCharset}, 0, 0,
        "verify -e EHEX -n NHEX -S SIGHEX < DATA",
        "Check an RSA signature of standard input. Exit 0 valid, 1 invalid."},
-      {"int2hex", {}, 1, 1, "int2hex DECIMAL", "Convert a decimal number of any length to hex."},
-      {"hex2int", {}, 1, 1, "hex2int HEX", "Convert a hex number of any length to decimal."},
-      {"selftest", {}, 0, 0, "selftest",
+      {"int2hex", {Opt::kCharset}, 1, 1, "int2hex DECIMAL",
+       "Convert a decimal number of any length to hex."},
+      {"hex2int", {Opt::kCharset}, 1, 1, "hex2int HEX",
+       "Convert a hex number of any length to decimal."},
+      {"selftest", {Opt::kCharset}, 0, 0, "selftest",
        "Run every known-answer test of every cipher and digest. Exit 0 when all pass."},
   };
   return commands;
@@ -268,7 +271,8 @@ std::string HelpText(const std::string& command) {
     if (takes(Opt::kCharset)) {
       text +=
           "\n  --charset cp936|raw   cp936 (default): texts are converted between the\n"
-          "                        terminal's UTF-8 and GBK; raw: bytes pass unchanged.\n";
+          "                        terminal's UTF-8 and GBK; raw: bytes pass unchanged.\n"
+          "                        Byte data is never converted.\n";
     }
     return text;
   }
@@ -283,10 +287,15 @@ std::string HelpText(const std::string& command) {
     text += std::string(c.summary.substr(0, c.summary.find('\n'))) + "\n";
   }
   text +=
-      "\n'quillan-cli COMMAND --help' describes one command.\n\n"
+      "\n'quillan-cli COMMAND --help' describes one command. Every command takes\n"
+      "--charset cp936|raw (how texts cross between the terminal's UTF-8 and GBK).\n\n"
       "Exit codes: 0 done; 1 a false result (verify, encodefile, decodefile, selftest);\n"
       "2 usage error; 3 an input text that GBK cannot represent (nothing written);\n"
-      "4 a decrypted text that is not valid GBK (written with U+FFFD for the bad bytes).\n";
+      "4 a decrypted text that is not valid GBK (written with U+FFFD for the bad bytes);\n"
+      "5 out of memory; 6 a text too long for the tool (a value over its 2 GiB block\n"
+      "limit); 7 no conversion between UTF-8 and GBK on this system (--charset raw works\n"
+      "without one); 8 an internal failure. Codes 5 to 8 come with a message on standard\n"
+      "error and mean that the output is not a result.\n";
   return text;
 }
 

@@ -1,8 +1,10 @@
 #include "cli/run.h"
 
-#include <unistd.h>
-
+#include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/scheme.h"
@@ -47,22 +49,48 @@ class Runner {
     return code;
   }
 
-  // A text crossing into the tool: GBK under cp936, unchanged under raw. A text that holds
-  // a NUL byte is refused as well: the tool's texts end at their first NUL, so it would be
-  // cut short without a word.
+  // An empty result that the user can do something about: said on the side, and the exit
+  // code stays what the contract gives.
+  void Note(std::string_view message) {
+    io_.WriteError(std::string(kProgram) + std::string(message) + "\n");
+  }
+
+  // A text holding a NUL byte cannot cross: the tool's texts end at their first NUL, so it
+  // would be cut short without a word.
+  bool RefusedForNul(std::string_view text, std::string_view what, int& exit) {
+    if (text.find('\0') == std::string_view::npos) return false;
+    exit = Fail(std::string(what) + " holds a NUL byte, which a text cannot hold", kExitNotGbk);
+    return true;
+  }
+
+  int RefuseNotGbk(std::string_view what) {
+    return Fail(std::string(what) +
+                    " is not valid UTF-8 or holds characters that GBK (code page 936) "
+                    "cannot represent; nothing was written",
+                kExitNotGbk);
+  }
+
+  // A text crossing into the tool: GBK under cp936, unchanged under raw.
   std::optional<std::string> TextIn(std::string_view text, std::string_view what, int& exit) {
-    if (text.find('\0') != std::string_view::npos) {
-      exit = Fail(std::string(what) + " holds a NUL byte, which a text cannot hold", kExitNotGbk);
-      return std::nullopt;
-    }
+    if (RefusedForNul(text, what, exit)) return std::nullopt;
     if (o_.charset == Charset::kRaw) return std::string(text);
     auto gbk = platform::Utf8ToGbk(text);
-    if (!gbk) {
-      exit = Fail(std::string(what) +
-                      " is not valid UTF-8 or holds characters that GBK (code page 936) "
-                      "cannot represent; nothing was written",
-                  kExitNotGbk);
+    if (!gbk) exit = RefuseNotGbk(what);
+    return gbk;
+  }
+
+  // The same for a password or key text, which stays in wiped buffers all the way.
+  std::optional<Secret> SecretIn(const Secret& text, std::string_view what, int& exit) {
+    if (RefusedForNul(text.view(), what, exit)) return std::nullopt;
+    if (o_.charset == Charset::kRaw) return text;
+    Secret gbk(text.size(), '\0');
+    const std::optional<std::size_t> length =
+        platform::Utf8ToGbkInto(text.view(), std::span<char>(gbk.data(), gbk.size()));
+    if (!length) {
+      exit = RefuseNotGbk(what);
+      return std::nullopt;
     }
+    gbk.resize(*length);
     return gbk;
   }
 
@@ -77,6 +105,15 @@ class Runner {
                   kExitBadGbkOutput);
     }
     return kExitDone;
+  }
+
+  // A library command that always has a result for a non-empty input answers a failure
+  // inside (memory running out) with an empty one; that must not pass for a result.
+  int WriteResult(std::string_view input, const std::string& result, std::string_view suffix) {
+    if (!input.empty() && result.empty()) {
+      return Fail("out of memory: the library gave no result", kExitOutOfMemory);
+    }
+    return Write(result + std::string(suffix));
   }
 
   int Write(std::string_view bytes) {
@@ -99,37 +136,32 @@ class Runner {
     int exit = kExitDone;
     const auto text = TextIn(input, "the input", exit);
     if (!text) return exit;
-    SecretResult password = ReadPassword(o_.password_file);
-    if (!password.secret) return Usage(password.error);
-    Secret password_text;
-    {
-      auto converted = TextIn(password.secret->value(), "the password", exit);
-      if (!converted) return exit;
-      password_text = Secret(std::move(*converted));
-    }
+    SecretResult read = ReadPassword(o_.password_file);
+    if (!read.secret) return Usage(read.error);
+    const auto password = SecretIn(*read.secret, "the password", exit);
+    if (!password) return exit;
     // The tool's own routines cannot work with an empty password (the pair encoding divides
     // by its length), so it is refused here with a clear message.
-    if (password_text.value().empty()) return Usage("the password is empty");
+    if (password->empty()) return Usage("the password is empty");
     const std::string result =
-        encrypt ? app::Encrypt(*text, password_text.value(), *o_.algorithm, o_.strong)
-                : app::Decrypt(*text, password_text.value(), *o_.algorithm, o_.strong);
-    return TextOut(result);
+        encrypt ? app::Encrypt(*text, password->view(), *o_.algorithm, o_.strong)
+                : app::Decrypt(*text, password->view(), *o_.algorithm, o_.strong);
+    const int code = TextOut(result);
+    if (!encrypt && result.empty() && !text->empty()) {
+      Note("the input is no ciphertext of this algorithm, password and mode; "
+           "nothing was decrypted");
+    }
+    return code;
   }
 
   std::optional<Secret> KeyText(int& exit) {
-    if (o_.key) {
-      auto converted = TextIn(*o_.key, "the key", exit);
-      if (!converted) return std::nullopt;
-      return Secret(std::move(*converted));
-    }
+    if (o_.key) return SecretIn(Secret(*o_.key), "the key", exit);
     SecretResult key = ReadSecretFile(*o_.key_file);
     if (!key.secret) {
       exit = Usage(key.error);
       return std::nullopt;
     }
-    auto converted = TextIn(key.secret->value(), "the key", exit);
-    if (!converted) return std::nullopt;
-    return Secret(std::move(*converted));
+    return SecretIn(*key.secret, "the key", exit);
   }
 
   int EncodeOrDecodeBin(bool encode) {
@@ -138,8 +170,17 @@ class Runner {
     if (!key) return exit;
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    if (encode) return Write(cryptolib::EncodeBin(input, key->value(), *o_.algorithm) + "\n");
-    return Write(cryptolib::DecodeBin(input, key->value(), *o_.algorithm));
+    if (encode) {
+      return WriteResult(input, cryptolib::EncodeBin(input, key->view(), *o_.algorithm), "\n");
+    }
+    const auto text = TextIn(input, "the input", exit);
+    if (!text) return exit;
+    const std::string data = cryptolib::DecodeBin(*text, key->view(), *o_.algorithm);
+    const int code = Write(data);
+    if (data.empty() && !text->empty()) {
+      Note("the input holds no Base64 ciphertext (too short or damaged); nothing was decrypted");
+    }
+    return code;
   }
 
   int EncodeOrDecodeFile(bool encode) {
@@ -148,8 +189,9 @@ class Runner {
     if (!key) return exit;
     const std::string& source = o_.operands[0];
     const std::string& destination = o_.operands[1];
-    const bool ok = encode ? cryptolib::EncodeFile(source, destination, key->value(), *o_.algorithm)
-                           : cryptolib::DecodeFile(source, destination, key->value(), *o_.algorithm);
+    const bool ok =
+        encode ? cryptolib::EncodeFile(source, destination, key->view(), *o_.algorithm)
+               : cryptolib::DecodeFile(source, destination, key->view(), *o_.algorithm);
     if (ok) return kExitDone;
     return Fail(std::string(encode ? "encodefile" : "decodefile") + " failed", kExitFalse);
   }
@@ -157,54 +199,83 @@ class Runner {
   int Hash() {
     if (!o_.operands.empty()) {
       const std::string& path = o_.operands[0];
+      int error = 0;
+      const std::string digest = cryptolib::HashFile(path, *o_.digest_type, &error);
       // The library answers an unreadable file with an empty digest; say why on the side.
-      if (access(path.c_str(), R_OK) != 0) {
-        io_.WriteError(std::string(kProgram) + "warning: cannot read '" + path + "'\n");
+      if (error != 0) {
+        Note("warning: cannot read '" + path + "': " + std::strerror(error));
       }
-      return Write(cryptolib::HashFile(path, *o_.digest_type) + "\n");
+      return Write(digest + "\n");
     }
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    return Write(cryptolib::HashBin(input, *o_.digest_type) + "\n");
+    return WriteResult(input, cryptolib::HashBin(input, *o_.digest_type), "\n");
   }
 
   int Base64() {
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    if (o_.decode) return Write(cryptolib::Base64Decode(input));
-    return Write(cryptolib::Base64Encode(input) + "\n");
+    if (!o_.decode) return WriteResult(input, cryptolib::Base64Encode(input), "\n");
+    int exit = kExitDone;
+    const auto text = TextIn(input, "the input", exit);
+    if (!text) return exit;
+    const std::string data = cryptolib::Base64Decode(*text);
+    const int code = Write(data);
+    if (data.empty() && !text->empty()) Note("the input holds no Base64 data");
+    return code;
   }
 
   int Zip(bool zip) {
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    return Write(zip ? cryptolib::ZipBin(input) : cryptolib::UnzipBin(input));
+    if (zip) return WriteResult(input, cryptolib::ZipBin(input), "");
+    const std::string data = cryptolib::UnzipBin(input);
+    const int code = Write(data);
+    if (data.empty() && !input.empty()) {
+      Note("the input is no intact container (damaged, cut short or failing its CRC); "
+           "nothing was unpacked");
+    }
+    return code;
   }
 
   int Sign() {
+    int exit = kExitDone;
+    const auto exponent = TextIn(*o_.private_exponent, "the private exponent", exit);
+    if (!exponent) return exit;
+    const auto modulus = TextIn(*o_.modulus, "the modulus", exit);
+    if (!modulus) return exit;
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    return Write(cryptolib::RsaSign(input, *o_.private_exponent, *o_.modulus) + "\n");
+    return Write(cryptolib::RsaSign(input, *exponent, *modulus) + "\n");
   }
 
   int Verify() {
+    int exit = kExitDone;
+    const auto exponent = TextIn(*o_.public_exponent, "the public exponent", exit);
+    if (!exponent) return exit;
+    const auto modulus = TextIn(*o_.modulus, "the modulus", exit);
+    if (!modulus) return exit;
+    const auto signature = TextIn(*o_.signature, "the signature", exit);
+    if (!signature) return exit;
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
-    if (cryptolib::RsaVerify(input, *o_.signature, *o_.public_exponent, *o_.modulus)) {
-      return Write("valid\n");
-    }
+    if (cryptolib::RsaVerify(input, *signature, *exponent, *modulus)) return Write("valid\n");
     io_.WriteOutput("invalid\n");
     return kExitFalse;
   }
 
   int Convert(bool to_hex) {
-    const std::string& number = o_.operands[0];
-    return Write((to_hex ? cryptolib::Int2Hex(number) : cryptolib::Hex2Int(number)) + "\n");
+    int exit = kExitDone;
+    const auto number = TextIn(o_.operands[0], "the number", exit);
+    if (!number) return exit;
+    return Write((to_hex ? cryptolib::Int2Hex(*number) : cryptolib::Hex2Int(*number)) + "\n");
   }
 
   int SelfTest() {
+    const std::vector<cryptolib::SelfTestResult> results = cryptolib::SelfTest();
+    if (results.empty()) return Fail("the self-test could not be run", kExitFalse);
     bool all = true;
-    for (const cryptolib::SelfTestResult& r : cryptolib::SelfTest()) {
+    for (const cryptolib::SelfTestResult& r : results) {
       all = all && r.passed;
       if (const int code = Write(std::string(r.passed ? "ok    " : "FAIL  ") + r.name + "\n");
           code != kExitDone) {
@@ -218,9 +289,7 @@ class Runner {
   Io& io_;
 };
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, Io& io) {
+int RunCommandLine(const std::vector<std::string>& args, Io& io) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     io.WriteError(std::string(kProgram) + parsed.error + "\nTry 'quillan-cli --help'.\n");
@@ -230,6 +299,77 @@ int Run(const std::vector<std::string>& args, Io& io) {
   if (o.version) return io.WriteOutput(std::string(kVersion) + "\n") ? kExitDone : kExitFalse;
   if (o.help) return io.WriteOutput(HelpText(o.command)) ? kExitDone : kExitFalse;
   return Runner(o, io).Dispatch();
+}
+
+// One line on standard error, made without allocating: memory may be what ran out.
+void Report(Io& io, std::string_view message, std::string_view detail = {}) noexcept {
+  try {
+    io.WriteError(kProgram);
+    io.WriteError(message);
+    if (!detail.empty()) {
+      io.WriteError(": ");
+      io.WriteError(detail);
+    }
+    io.WriteError("\n");
+  } catch (...) {
+    // Nothing more can be said.
+  }
+}
+
+// The exit code and message of the failure being handled.
+int ExitForFailure(Io& io) noexcept {
+  try {
+    throw;
+  } catch (const app::SchemeError& error) {
+    switch (error.kind()) {
+      case app::SchemeError::Kind::kOutOfMemory:
+        Report(io, error.what());
+        return kExitOutOfMemory;
+      case app::SchemeError::Kind::kTooLarge:
+        Report(io, error.what());
+        return kExitTooLarge;
+      case app::SchemeError::Kind::kRuntimeError:
+        break;
+    }
+    Report(io, "internal error", error.what());
+    return kExitInternalError;
+  } catch (const platform::CharsetUnavailable& error) {
+    Report(io,
+           "this system cannot convert between UTF-8 and GBK (code page 936); "
+           "--charset raw passes texts unchanged",
+           error.what());
+    return kExitNoConversion;
+  } catch (const std::bad_alloc&) {
+    Report(io, "out of memory");
+    return kExitOutOfMemory;
+  } catch (const std::length_error& error) {
+    Report(io, "a text is too long to be handled", error.what());
+    return kExitTooLarge;
+  } catch (const std::exception& error) {
+    Report(io, "internal error", error.what());
+    return kExitInternalError;
+  } catch (...) {
+    Report(io, "internal error");
+    return kExitInternalError;
+  }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, Io& io) noexcept {
+  try {
+    return RunCommandLine(args, io);
+  } catch (...) {
+    return ExitForFailure(io);
+  }
+}
+
+int Main(int argc, const char* const* argv, Io& io) noexcept {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc), io);
+  } catch (...) {
+    return ExitForFailure(io);
+  }
 }
 
 }  // namespace quillan::cli

@@ -7,16 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::cli {
 
 namespace {
 
-void StripOneLineBreak(std::string& s) {
+// Room for a password of ordinary length before the buffer has to grow (growing is safe, as
+// the old buffer is wiped, but needless).
+constexpr std::size_t kFirstRoom = 256;
+
+void StripOneLineBreak(Secret& s) {
   if (!s.empty() && s.back() == '\n') {
     s.pop_back();
     if (!s.empty() && s.back() == '\r') s.pop_back();
@@ -26,6 +26,12 @@ void StripOneLineBreak(std::string& s) {
 SecretResult Fail(std::string error) {
   SecretResult r;
   r.error = std::move(error);
+  return r;
+}
+
+SecretResult Found(Secret secret) {
+  SecretResult r;
+  r.secret = std::move(secret);
   return r;
 }
 
@@ -49,60 +55,51 @@ SecretResult PromptOnTerminal() {
   static const char kPrompt[] = "Password: ";
   [[maybe_unused]] const auto written = write(fd, kPrompt, sizeof(kPrompt) - 1);
   Secret secret;
+  secret.reserve(kFirstRoom);
   char c;
   while (true) {
     const ssize_t n = read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || c == '\n') break;
-    secret.mutable_value().push_back(c);
+    secret.push_back(c);
   }
-  c = 0;
+  runtime::WipeMemory(&c, sizeof(c));
   if (is_terminal) tcsetattr(fd, TCSAFLUSH, &saved);
   close(fd);
-  StripOneLineBreak(secret.mutable_value());
-  if (!secret.value().empty() && secret.value().back() == '\r') secret.mutable_value().pop_back();
-  SecretResult r;
-  r.secret = std::move(secret);
-  return r;
+  if (!secret.empty() && secret.back() == '\r') secret.pop_back();
+  return Found(std::move(secret));
 }
 
 }  // namespace
 
-Secret::Secret(Secret&& other) noexcept : value_(std::move(other.value_)) {
-  SecureFill(other.value_.data(), 0, other.value_.size());
-  other.value_.clear();
-}
-
-Secret& Secret::operator=(Secret&& other) noexcept {
-  if (this != &other) {
-    SecureFill(value_.data(), 0, value_.size());
-    value_ = std::move(other.value_);
-    SecureFill(other.value_.data(), 0, other.value_.size());
-    other.value_.clear();
-  }
-  return *this;
-}
-
-Secret::~Secret() { SecureFill(value_.data(), 0, value_.capacity()); }
-
 SecretResult ReadSecretFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("cannot read '" + path + "': " + std::strerror(errno));
-  Secret secret(std::string(std::istreambuf_iterator<char>(in), {}));
-  if (in.bad()) return Fail("cannot read '" + path + "'");
-  StripOneLineBreak(secret.mutable_value());
-  SecretResult r;
-  r.secret = std::move(secret);
-  return r;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail("cannot read '" + path + "': " + std::strerror(errno));
+  // Read straight into the secret's own buffer: no stream buffer keeps a copy.
+  Secret secret;
+  secret.reserve(kFirstRoom);
+  for (;;) {
+    if (secret.size() == secret.capacity()) secret.reserve(2 * secret.capacity());
+    const std::size_t used = secret.size();
+    secret.resize(secret.capacity());
+    const ssize_t n = read(fd, secret.data() + used, secret.size() - used);
+    const int error = errno;
+    secret.resize(used + static_cast<std::size_t>(n > 0 ? n : 0));
+    if (n < 0 && error == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return Fail("cannot read '" + path + "': " + std::strerror(error));
+    }
+    if (n == 0) break;
+  }
+  close(fd);
+  StripOneLineBreak(secret);
+  return Found(std::move(secret));
 }
 
 SecretResult ReadPassword(const std::optional<std::string>& password_file) {
   if (password_file) return ReadSecretFile(*password_file);
-  if (const char* env = std::getenv("QUILLAN_PASSWORD")) {
-    SecretResult r;
-    r.secret = Secret(env);
-    return r;
-  }
+  if (const char* env = std::getenv("QUILLAN_PASSWORD")) return Found(Secret(env));
   return PromptOnTerminal();
 }
 

@@ -6,25 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "runtime/secure_memory.h"
+
 namespace quillan::cli {
 
-// A text that is wiped when it goes out of scope.
-class Secret {
- public:
-  Secret() = default;
-  explicit Secret(std::string value) : value_(std::move(value)) {}
-  Secret(Secret&& other) noexcept;
-  Secret& operator=(Secret&& other) noexcept;
-  Secret(const Secret&) = delete;
-  Secret& operator=(const Secret&) = delete;
-  ~Secret();
-
-  const std::string& value() const { return value_; }
-  std::string& mutable_value() { return value_; }
-
- private:
-  std::string value_;
-};
+// A password or key text: every buffer that held it is wiped when it is let go of.
+using Secret = runtime::SecretString;
 
 struct SecretResult {
   std::optional<Secret> secret;

@@ -62,39 +62,56 @@ bool Inflate(const std::uint8_t* data, std::size_t n, std::string& out) {
 
 }  // namespace
 
-std::string Base64Encode(std::string_view data) { return quillan::Base64Encode(data); }
-
-std::string Base64Decode(std::string_view text) { return quillan::Base64Decode(text); }
-
-std::string ZipBin(std::string_view data) {
-  if (data.empty()) return "";
-  uLongf bound = compressBound(static_cast<uLong>(data.size()));
-  std::string out(kCrcBytes + bound, '\0');
-  auto* z = reinterpret_cast<Bytef*>(out.data()) + kCrcBytes;
-  if (compress2(z, &bound, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+std::string Base64Encode(std::string_view data) noexcept {
+  try {
+    return quillan::Base64Encode(data);
+  } catch (...) {
     return "";
   }
-  out.resize(kCrcBytes + bound);
-  const std::uint32_t crc = Crc32(z, bound);
-  for (std::size_t i = 0; i < kCrcBytes; ++i) out[i] = static_cast<char>(crc >> (8 * i));
-  return out;
 }
 
-std::string UnzipBin(std::string_view container) {
+std::string Base64Decode(std::string_view text) noexcept {
+  try {
+    return quillan::Base64Decode(text);
+  } catch (...) {
+    return "";
+  }
+}
+
+std::string ZipBin(std::string_view data) noexcept {
+  if (data.empty()) return "";
+  try {
+    uLongf bound = compressBound(static_cast<uLong>(data.size()));
+    std::string out(kCrcBytes + bound, '\0');
+    auto* z = reinterpret_cast<Bytef*>(out.data()) + kCrcBytes;
+    // compress2 fails (Z_MEM_ERROR) rather than throws when zlib's own memory runs out.
+    if (compress2(z, &bound, reinterpret_cast<const Bytef*>(data.data()),
+                  static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+      return "";
+    }
+    out.resize(kCrcBytes + bound);
+    const std::uint32_t crc = Crc32(z, bound);
+    for (std::size_t i = 0; i < kCrcBytes; ++i) out[i] = static_cast<char>(crc >> (8 * i));
+    return out;
+  } catch (...) {
+    return "";
+  }
+}
+
+std::string UnzipBin(std::string_view container) noexcept {
   if (container.size() < kCrcBytes + 1) return "";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(container.data());
   std::uint32_t stored = 0;
   for (std::size_t i = 0; i < kCrcBytes; ++i) stored |= std::uint32_t{bytes[i]} << (8 * i);
   const std::size_t n = container.size() - kCrcBytes;
   if (Crc32(bytes + kCrcBytes, n) != stored) return "";
-  std::string out;
   try {
+    std::string out;
     if (!Inflate(bytes + kCrcBytes, n, out)) return "";
+    return out;
   } catch (...) {
     return "";
   }
-  return out;
 }
 
 }  // namespace quillan::cryptolib

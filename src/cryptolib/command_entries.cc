@@ -128,11 +128,13 @@ void DecodeFileEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {
 }
 
 // The digest text often keys a cipher (the digest of a password): the copy made here does
-// not outlive the call.
+// not outlive the call, also when making the result ends in the runtime's error.
 void HashBinEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {
-  std::string hex = HashBin(Bytes(args[0]), args[1].AsInt());
-  SetText(result, hex);
-  SecureFill(hex.data(), 0, hex.size());
+  struct WipedText {
+    ~WipedText() { SecureFill(text.data(), 0, text.size()); }
+    std::string text;
+  } hex{HashBin(Bytes(args[0]), args[1].AsInt())};
+  SetText(result, hex.text);
 }
 
 void HashFileEntry(ArgRecord* result, std::int32_t, ArgRecord* args) {

@@ -1,5 +1,6 @@
 #include "cryptolib/crypto_library.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace {
 // Everything the record points to, built at initialisation.
 struct LibraryState {
   bool initialised = false;
-  runtime::RuntimeCallback callback = nullptr;
+  // Every runtime's start-up hands over the same callback; runtimes on other threads read
+  // it while a later one starts.
+  std::atomic<runtime::RuntimeCallback> callback{nullptr};
   std::string algorithm_list;
   std::string digest_list;
   std::string descriptions[kCommandCount];
@@ -115,7 +118,7 @@ void FinaliseLibrary() {
   }
   std::string().swap(s.algorithm_list);
   std::string().swap(s.digest_list);
-  s.callback = nullptr;
+  s.callback.store(nullptr);
   s.initialised = false;
 }
 
@@ -125,13 +128,13 @@ const runtime::LibraryRecord& GetLibraryRecord() { return State().record; }
 
 std::int32_t LibraryNotify(std::int32_t code, std::intptr_t arg1, std::intptr_t /*arg2*/) {
   if (code == runtime::kNotifyStartup) {
-    State().callback = reinterpret_cast<runtime::RuntimeCallback>(arg1);
+    State().callback.store(reinterpret_cast<runtime::RuntimeCallback>(arg1));
     return 0;
   }
   return runtime::kNotifyUnknown;
 }
 
-runtime::RuntimeCallback KeptCallback() { return State().callback; }
+runtime::RuntimeCallback KeptCallback() { return State().callback.load(); }
 
 const char* AlgorithmListText() { return State().algorithm_list.c_str(); }
 

@@ -1,11 +1,14 @@
 // hashbin and hashfile.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "algorithms/algorithm_table.h"
@@ -54,36 +57,43 @@ std::string DigestHex(int type, Feed feed) {
 }
 
 // The file's CRC-32, read in 65521-byte blocks; a read error leaves what was reached (the
-// register's initial value 0 when nothing could be read).
-std::uint32_t FileCrc32(const std::string& path) {
+// register's initial value 0 when nothing could be read) and its errno in *error.
+std::uint32_t FileCrc32(const std::string& path, int* error) {
   FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.is_open()) return 0;
+  if (!file.is_open()) {
+    *error = errno;
+    return 0;
+  }
   auto buffer = std::make_unique<std::uint8_t[]>(kCrcBlock);
   uLong crc = crc32(0, Z_NULL, 0);
   for (;;) {
+    errno = 0;
     const std::size_t n = file.Read(buffer.get(), kCrcBlock);
     crc = crc32(crc, buffer.get(), static_cast<uInt>(n));
-    if (n < kCrcBlock) break;
+    if (n < kCrcBlock) {
+      if (errno != 0) *error = errno;
+      break;
+    }
   }
   return static_cast<std::uint32_t>(crc);
 }
 
 }  // namespace
 
-std::string HashBin(std::string_view data, int type) {
+std::string HashBin(std::string_view data, int type) noexcept {
   if (data.empty() || !IsDigestType(type)) return "";
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-  if (type == kCrc32DigestType) {
-    uLong crc = crc32(0, Z_NULL, 0);
-    // zlib takes 32-bit lengths; feed larger inputs in pieces.
-    for (std::size_t done = 0; done < data.size();) {
-      const std::size_t n = std::min<std::size_t>(data.size() - done, 1u << 30);
-      crc = crc32(crc, bytes + done, static_cast<uInt>(n));
-      done += n;
-    }
-    return CrcHex(static_cast<std::uint32_t>(crc), 8);
-  }
   try {
+    if (type == kCrc32DigestType) {
+      uLong crc = crc32(0, Z_NULL, 0);
+      // zlib takes 32-bit lengths; feed larger inputs in pieces.
+      for (std::size_t done = 0; done < data.size();) {
+        const std::size_t n = std::min<std::size_t>(data.size() - done, 1u << 30);
+        crc = crc32(crc, bytes + done, static_cast<uInt>(n));
+        done += n;
+      }
+      return CrcHex(static_cast<std::uint32_t>(crc), 8);
+    }
     return DigestHex(type, [&](Hash& hash) {
       hash.Update(bytes, data.size());
       return true;
@@ -93,21 +103,37 @@ std::string HashBin(std::string_view data, int type) {
   }
 }
 
-std::string HashFile(const std::string& path, int type) {
+std::string HashFile(const std::string& path, int type, int* error) noexcept {
+  int failure = 0;
+  std::string digest;
   try {
     FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.is_open() || !IsDigestType(type)) return "";
-    if (type == kCrc32DigestType) {
-      const std::uint32_t crc = FileCrc32(path);
-      return crc == 0 ? "" : CrcHex(crc, 6);
+    struct stat st;
+    if (!file.is_open()) {
+      failure = errno;
+    } else if (fstat(file.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      // A directory opens for reading here, but holds no content to digest.
+      failure = EISDIR;
+    } else if (IsDigestType(type) && type == kCrc32DigestType) {
+      const std::uint32_t crc = FileCrc32(path, &failure);
+      if (crc != 0) digest = CrcHex(crc, 6);
+    } else if (IsDigestType(type)) {
+      errno = 0;
+      digest = DigestHex(type, [&](Hash& hash) {
+        hash.UpdateFromStream(file, file.Size());
+        return !file.failed();
+      });
+      if (file.failed()) failure = errno != 0 ? errno : EIO;
     }
-    return DigestHex(type, [&](Hash& hash) {
-      hash.UpdateFromStream(file, file.Size());
-      return !file.failed();
-    });
+  } catch (const std::bad_alloc&) {
+    digest.clear();
+    failure = ENOMEM;
   } catch (...) {
-    return "";
+    digest.clear();
+    failure = EIO;
   }
+  if (error != nullptr) *error = failure;
+  return digest;
 }
 
 }  // namespace quillan::cryptolib

@@ -1,5 +1,7 @@
 #include "cryptolib/glue.h"
 
+#include <mutex>
+
 #include "cryptolib/crypto_library.h"
 
 namespace quillan::cryptolib {
@@ -7,9 +9,14 @@ namespace quillan::cryptolib {
 namespace {
 
 // The library is linked into the program, so there is no module instance handle to record;
-// `connected` plays its part (false until the first notification).
+// `connections` plays its part. It counts the runtimes that have started and not yet shut
+// down: the tool's own and the one that runs the scheme for quillan-cli or an embedder may
+// live side by side, and one of them shutting down must not finalise the library under the
+// other. The slots change only while no runtime is connected, under the lock that every
+// connecting runtime takes first, so a runtime reads them without a lock.
 struct GlueState {
-  bool connected = false;
+  std::mutex mutex;
+  int connections = 0;
   runtime::NotifyFunction library_notify = nullptr;
   runtime::CommandEntry slots[kCommandCount] = {};
 };
@@ -19,25 +26,37 @@ GlueState& Glue() {
   return glue;
 }
 
+void Connect(GlueState& glue) {
+  InitialiseLibrary();
+  const runtime::LibraryRecord& record = GetLibraryRecord();
+  for (std::int32_t i = 0; i < record.command_count && i < kCommandCount; ++i) {
+    glue.slots[i] = record.commands[i];
+  }
+  glue.library_notify = record.notify;
+}
+
+void Disconnect(GlueState& glue) {
+  FinaliseLibrary();
+  for (auto& slot : glue.slots) slot = nullptr;
+  glue.library_notify = nullptr;
+}
+
 }  // namespace
 
 std::int32_t GlueNotify(std::int32_t code, std::intptr_t arg1, std::intptr_t arg2) {
   GlueState& glue = Glue();
-  if (!glue.connected) {
-    glue.connected = true;
-    InitialiseLibrary();
-    const runtime::LibraryRecord& record = GetLibraryRecord();
-    for (std::int32_t i = 0; i < record.command_count && i < kCommandCount; ++i) {
-      glue.slots[i] = record.commands[i];
-    }
-    glue.library_notify = record.notify;
+  const std::lock_guard lock(glue.mutex);
+  if (glue.connections == 0) {
+    // The first notification brings the library up, whatever its code.
+    Connect(glue);
+    glue.connections = 1;
     return glue.library_notify(code, arg1, arg2);
   }
+  if (code == runtime::kNotifyStartup) ++glue.connections;
   const std::int32_t answer = glue.library_notify(code, arg1, arg2);
-  if (code == runtime::kNotifyShutdown) {
-    FinaliseLibrary();
+  if (code == runtime::kNotifyShutdown && --glue.connections == 0) {
     // A later start-up notification (a new runtime in the same process) connects afresh.
-    glue = GlueState();
+    Disconnect(glue);
   }
   return answer;
 }

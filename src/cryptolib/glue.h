@@ -1,6 +1,7 @@
 // The glue between the runtime and the crypto library: it brings the library up on the
 // first notification, copies the library's command entry table into jump slots, forwards
-// every notification, and finalises the library after the shutdown notification. The
+// every notification, and finalises the library after the shutdown notification of the last
+// runtime that started (a process may run more than one, each on its own thread). The
 // program's own record for the library (program_library_record.h) reaches the commands
 // through these slots.
 #ifndef QUILLAN_CRYPTOLIB_GLUE_H_

@@ -33,7 +33,13 @@ ArrayData ReadBytesArgument(const void* block) {
   const auto* p = static_cast<const std::uint8_t*>(block);
   out.dimensions = ReadWord(p);
   out.count = 1;
-  for (std::uint32_t i = 0; i < out.dimensions; ++i) out.count *= ReadWord(p + 4 + 4 * i);
+  for (std::uint32_t i = 0; i < out.dimensions; ++i) {
+    // Dimensions whose product overflows describe no block that exists: no elements.
+    if (__builtin_mul_overflow(out.count, std::uint64_t{ReadWord(p + 4 + 4 * i)}, &out.count)) {
+      out.count = 0;
+      break;
+    }
+  }
   out.data = p + 4 + 4 * static_cast<std::size_t>(out.dimensions);
   return out;
 }

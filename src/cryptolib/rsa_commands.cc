@@ -28,7 +28,7 @@ BigInt HexNumber(std::string_view hex) { return BytesToBigInt(HexToBytes(hex)); 
 }  // namespace
 
 std::string RsaSign(std::string_view data, std::string_view private_exponent_hex,
-                    std::string_view modulus_hex) {
+                    std::string_view modulus_hex) noexcept {
   if (data.empty()) return "";
   if (!IsHexText(private_exponent_hex) || !IsHexText(modulus_hex)) return "";
   try {
@@ -47,7 +47,7 @@ std::string RsaSign(std::string_view data, std::string_view private_exponent_hex
 }
 
 bool RsaVerify(std::string_view data, std::string_view signature_hex,
-               std::string_view public_exponent_hex, std::string_view modulus_hex) {
+               std::string_view public_exponent_hex, std::string_view modulus_hex) noexcept {
   if (data.empty()) return false;
   if (!IsHexText(signature_hex) || !IsHexText(public_exponent_hex) || !IsHexText(modulus_hex)) {
     return false;

@@ -25,17 +25,22 @@ std::vector<RegisteredClass> RegisteredClasses() {
 
 }  // namespace
 
-std::vector<SelfTestResult> SelfTest() {
+std::vector<SelfTestResult> SelfTest() noexcept {
   std::vector<SelfTestResult> results;
-  for (const RegisteredClass& c : RegisteredClasses()) {
-    bool passed = false;
-    try {
-      passed = c.cipher != nullptr ? c.cipher()->KnownAnswerTest()
-                                   : c.digest()->KnownAnswerTest();
-    } catch (...) {
-      passed = false;
+  try {
+    for (const RegisteredClass& c : RegisteredClasses()) {
+      bool passed = false;
+      try {
+        passed = c.cipher != nullptr ? c.cipher()->KnownAnswerTest()
+                                     : c.digest()->KnownAnswerTest();
+      } catch (...) {
+        passed = false;
+      }
+      results.push_back({std::string(c.name), passed});
     }
-    results.push_back({std::string(c.name), passed});
+  } catch (...) {
+    // Not even the list could be made: report no result rather than a partial one.
+    results.clear();
   }
   return results;
 }

@@ -1,9 +1,11 @@
 #include "platform/charset.h"
 
 #include <iconv.h>
+#include <string.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <stdexcept>
+#include <cstring>
 
 namespace quillan::platform {
 
@@ -14,34 +16,53 @@ constexpr char kGbk[] = "CP936";
 constexpr char kUtf8[] = "UTF-8";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
+constexpr std::size_t kChunk = 4096;
+
+// A chunk of converted text on the stack, wiped when it goes: the text may be a password.
+class ChunkBuffer {
+ public:
+  ChunkBuffer() = default;
+  ChunkBuffer(const ChunkBuffer&) = delete;
+  ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+  ~ChunkBuffer() { explicit_bzero(bytes, sizeof(bytes)); }
+
+  char bytes[kChunk];
+};
+
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+      throw CharsetUnavailable(std::string("iconv cannot convert from ") + from + " to " + to);
     }
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // Converts from in into out as far as both go. Returns false at a byte that starts no
+  // valid character (in then points at it; the shift state is reset).
+  bool Step(std::string_view& in, char*& out, std::size_t& out_left) {
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    const std::size_t rc = iconv(cd_, &src, &src_left, &out, &out_left);
+    const int error = errno;
+    in.remove_prefix(in.size() - src_left);
+    if (rc != static_cast<std::size_t>(-1) || error == E2BIG) return true;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return false;  // EILSEQ or an incomplete character at the end (EINVAL)
+  }
+
   // Converts as much of in as it can, appending to out. Returns false at the first byte
   // that starts no valid character; in then points at that byte.
   bool Convert(std::string_view& in, std::string& out) {
-    char buffer[4096];
+    ChunkBuffer buffer;
     while (!in.empty()) {
-      char* src = const_cast<char*>(in.data());
-      std::size_t src_left = in.size();
-      char* dst = buffer;
-      std::size_t dst_left = sizeof(buffer);
-      const std::size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      const int error = errno;
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      in.remove_prefix(in.size() - src_left);
-      if (rc != static_cast<std::size_t>(-1)) continue;
-      if (error == E2BIG) continue;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset the shift state
-      return false;  // EILSEQ or an incomplete character at the end (EINVAL)
+      char* dst = buffer.bytes;
+      std::size_t dst_left = kChunk;
+      const bool ok = Step(in, dst, dst_left);
+      out.append(buffer.bytes, kChunk - dst_left);
+      if (!ok) return false;
     }
     return true;
   }
@@ -51,25 +72,56 @@ class Converter {
 };
 
 bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether gbk decodes to exactly utf8, compared a chunk at a time so that no whole copy of
+// the text is made.
+bool DecodesTo(std::string_view gbk, std::string_view utf8) {
+  Converter back(kUtf8, kGbk);
+  ChunkBuffer buffer;
+  while (!gbk.empty()) {
+    char* dst = buffer.bytes;
+    std::size_t dst_left = kChunk;
+    const bool ok = back.Step(gbk, dst, dst_left);
+    const std::string_view produced(buffer.bytes, kChunk - dst_left);
+    if (!ok || utf8.substr(0, produced.size()) != produced) return false;
+    utf8.remove_prefix(produced.size());
   }
-  return true;
+  return utf8.empty();
 }
 
 }  // namespace
 
-std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);  // the same bytes in both code pages
+std::optional<std::size_t> Utf8ToGbkInto(std::string_view utf8, std::span<char> out) {
+  if (out.size() < utf8.size()) throw std::invalid_argument("Utf8ToGbkInto: out is too small");
+  if (IsAscii(utf8)) {  // the same bytes in both code pages
+    std::copy(utf8.begin(), utf8.end(), out.begin());
+    return utf8.size();
+  }
   Converter converter(kGbk, kUtf8);
-  std::string out;
-  out.reserve(utf8.size());
-  const std::string_view original = utf8;
-  if (!converter.Convert(utf8, out)) return std::nullopt;
+  std::string_view in = utf8;
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+  // Every UTF-8 character that GBK holds takes no more bytes in GBK, so the room never runs
+  // out before the input does.
+  if (!converter.Step(in, dst, dst_left) || !in.empty()) return std::nullopt;
+  const std::size_t length = out.size() - dst_left;
   // A character that the code page maps onto another one's bytes would come back changed:
   // refuse it rather than mangle it.
-  const GbkDecoding back = GbkToUtf8(out);
-  if (!back.valid || back.utf8 != original) return std::nullopt;
+  if (!DecodesTo(std::string_view(out.data(), length), utf8)) {
+    explicit_bzero(out.data(), length);
+    return std::nullopt;
+  }
+  return length;
+}
+
+std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
+  std::string out(utf8.size(), '\0');
+  const std::optional<std::size_t> length = Utf8ToGbkInto(utf8, out);
+  if (!length) return std::nullopt;
+  out.resize(*length);
   return out;
 }
 

@@ -3,15 +3,30 @@
 #ifndef QUILLAN_PLATFORM_CHARSET_H_
 #define QUILLAN_PLATFORM_CHARSET_H_
 
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace quillan::platform {
 
+// Thrown by the conversions when the system's iconv cannot convert between UTF-8 and CP936
+// (a C library without its code page modules, say).
+class CharsetUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // GBK bytes of a UTF-8 text, or nothing when the text is not valid UTF-8 or holds a
 // character that GBK cannot represent.
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
+
+// The same into out, which must have room for utf8.size() bytes (a GBK text is never longer
+// than its UTF-8); returns the GBK length. The conversion keeps no copy of the text but the
+// one in out, and wipes the buffers it works in, so that it can carry a password.
+std::optional<std::size_t> Utf8ToGbkInto(std::string_view utf8, std::span<char> out);
 
 struct GbkDecoding {
   std::string utf8;

@@ -46,7 +46,7 @@ void ToBytes(ArgRecord* result, std::int32_t count, ArgRecord* args) {
     TypeTag element = ElementTag(arg.tag);
     const void* array = arg.AsPointer();
     if (!IsNumericTag(element) || array == nullptr) return;
-    SetBytes(result, {ArrayElements(array), ArrayElementCount(array) * TagValueSize(element)});
+    SetBytes(result, {ArrayElements(array), ArrayByteSize(array, TagValueSize(element))});
     return;
   }
   switch (arg.tag) {

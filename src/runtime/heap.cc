@@ -1,5 +1,7 @@
 #include "runtime/heap.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,35 +9,61 @@
 
 #include "runtime/errors.h"
 #include "runtime/runtime_state.h"
+#include "runtime/secure_memory.h"
 
 namespace quillan::runtime {
 
 void* Heap::TryAllocate(std::size_t n) {
-  if (n > max_block_) return nullptr;
+  if (n > max_block_) {
+    NoteRefusal(n, /*over_limit=*/true);
+    return nullptr;
+  }
   // malloc(0) may give null; a zero-byte block is still a block.
   void* p = std::malloc(n == 0 ? 1 : n);
-  if (p != nullptr) ++live_blocks_;
+  if (p == nullptr) {
+    NoteRefusal(n, /*over_limit=*/false);
+    return nullptr;
+  }
+  ++live_blocks_;
   return p;
 }
 
 void* Heap::TryReallocate(void* p, std::size_t n) {
   if (p == nullptr) return TryAllocate(n);
-  if (const Range* range = FindRange(p)) {
-    void* q = TryAllocate(n);
-    if (q != nullptr) {
-      std::size_t available = range->end - reinterpret_cast<std::uintptr_t>(p);
-      std::memcpy(q, p, std::min(n, available));
-    }
-    return q;
-  }
-  if (n > max_block_) return nullptr;
-  return std::realloc(p, n == 0 ? 1 : n);
+  const Range* range = FindRange(p);
+  // A block may hold a secret: rather than let realloc release the old memory (or the cut
+  // tail of a shrunk block) as it is, the contents move to a new block and the old one is
+  // freed, and so wiped, here.
+  const std::size_t available = range != nullptr
+                                    ? range->end - reinterpret_cast<std::uintptr_t>(p)
+                                    : malloc_usable_size(p);
+  void* q = TryAllocate(n);
+  if (q == nullptr) return nullptr;
+  std::memcpy(q, p, std::min(n, available));
+  if (range == nullptr) Free(p);
+  return q;
 }
 
 void Heap::Free(void* p) {
   if (p == nullptr || InStaticRange(p)) return;
+  // Texts and byte sets carry passwords, keys and digests of passwords among everything
+  // else; wiping every block costs a small fraction of making it, so no block is released
+  // with its contents.
+  WipeForRelease(p, malloc_usable_size(p));
   std::free(p);
   --live_blocks_;
+}
+
+void Heap::NoteRefusal(std::size_t n, bool over_limit) {
+  last_refused_size_.store(n, std::memory_order_relaxed);
+  last_refusal_over_limit_.store(over_limit, std::memory_order_relaxed);
+  refusals_.fetch_add(1, std::memory_order_relaxed);
+}
+
+Heap::Refusal Heap::LastRefusal() const {
+  return {last_refused_size_.load(std::memory_order_relaxed),
+          last_refusal_over_limit_.load(std::memory_order_relaxed),
+          refusals_.load(std::memory_order_relaxed)};
 }
 
 void Heap::AddStaticRange(const void* begin, std::size_t size) {

@@ -1,7 +1,8 @@
 // The runtime heap: every text, byte set and array that crosses a command or service
 // boundary is one of its blocks. It counts live blocks so that tests can show that an
 // operation freed every block it made, and it knows the static ranges (the constant pool)
-// whose memory is never freed or resized.
+// whose memory is never freed or resized. Every block it frees is wiped first (see
+// secure_memory.h): blocks carry passwords, keys and digests of passwords.
 #ifndef QUILLAN_RUNTIME_HEAP_H_
 #define QUILLAN_RUNTIME_HEAP_H_
 
@@ -23,11 +24,11 @@ class Heap {
 
   // A new block of n bytes (not zeroed), or null when it cannot be had.
   void* TryAllocate(std::size_t n);
-  // Grows or shrinks a heap block (null allocates). Null when it cannot; p then stays valid.
-  // A block inside a static range is copied into a new block instead (up to the end of its
-  // range) and left alone.
+  // Grows or shrinks a heap block (null allocates): a new block with the old contents, the
+  // old one freed. Null when it cannot; p then stays valid. A block inside a static range is
+  // copied (up to the end of its range) and left alone.
   void* TryReallocate(void* p, std::size_t n);
-  // Nothing for null or a pointer inside a static range.
+  // Wipes and releases a block; nothing for null or a pointer inside a static range.
   void Free(void* p);
 
   void AddStaticRange(const void* begin, std::size_t size);
@@ -41,14 +42,28 @@ class Heap {
   // Larger requests fail; tests lower it to provoke allocation failures.
   void set_max_block(std::size_t n) { max_block_ = n; }
 
+  // The last request that could not be had: its size, whether it was refused for being
+  // over the block limit rather than for want of memory, and how many requests have been
+  // refused so far (so that a caller can tell whether one was refused while it watched).
+  struct Refusal {
+    std::size_t size = 0;
+    bool over_limit = false;
+    std::uint64_t count = 0;
+  };
+  Refusal LastRefusal() const;
+
  private:
   struct Range {
     std::uintptr_t begin;
     std::uintptr_t end;
   };
   const Range* FindRange(const void* p) const;
+  void NoteRefusal(std::size_t n, bool over_limit);
 
   std::atomic<std::int64_t> live_blocks_{0};
+  std::atomic<std::size_t> last_refused_size_{0};
+  std::atomic<bool> last_refusal_over_limit_{false};
+  std::atomic<std::uint64_t> refusals_{0};
   std::size_t max_block_ = kDefaultMaxBlock;
   std::vector<Range> static_ranges_;
 };

@@ -1,5 +1,6 @@
 #include "runtime/runtime_state.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,9 +8,12 @@ namespace quillan::runtime {
 
 namespace {
 
-// The single pointer through which every service finds the runtime. A new state (a test's
-// own) hides the previous one until it is destroyed.
-RuntimeState* current_state = nullptr;
+// The pointer through which every service finds the process's runtime. A new state (a
+// test's own) hides the previous one until it is destroyed. Atomic because threads that
+// have a runtime of their own still look at it.
+std::atomic<RuntimeState*> current_state{nullptr};
+// A thread's own runtime, which takes precedence over the process's on that thread.
+thread_local RuntimeState* thread_state = nullptr;
 
 void EndProcess(int code) {
   std::fflush(nullptr);
@@ -20,22 +24,35 @@ void EndProcess(int code) {
 
 RuntimeState::RuntimeState() {
   process_exit = EndProcess;
-  previous_ = current_state;
-  current_state = this;
+  previous_ = current_state.exchange(this);
+}
+
+RuntimeState::RuntimeState(ThisThreadOnly) : this_thread_only_(true) {
+  process_exit = EndProcess;
+  previous_ = thread_state;
+  thread_state = this;
 }
 
 RuntimeState::~RuntimeState() {
-  if (current_state == this) current_state = previous_;
+  if (this_thread_only_) {
+    if (thread_state == this) thread_state = previous_;
+    return;
+  }
+  RuntimeState* self = this;
+  current_state.compare_exchange_strong(self, previous_);
 }
 
 RuntimeState& RuntimeState::Current() {
-  if (current_state == nullptr) {
+  RuntimeState* state = CurrentOrNull();
+  if (state == nullptr) {
     std::fputs("quillan: runtime service used without a runtime\n", stderr);
     std::abort();
   }
-  return *current_state;
+  return *state;
 }
 
-RuntimeState* RuntimeState::CurrentOrNull() { return current_state; }
+RuntimeState* RuntimeState::CurrentOrNull() {
+  return thread_state != nullptr ? thread_state : current_state.load(std::memory_order_acquire);
+}
 
 }  // namespace quillan::runtime

@@ -1,7 +1,9 @@
-// RuntimeState: the one runtime object of the process. Every service reaches it through
-// RuntimeState::Current(); nothing else in the runtime holds process-wide state.
+// RuntimeState: the runtime object. Every service reaches it through RuntimeState::Current();
+// nothing else in the runtime holds process-wide state.
 //
-// The process entry (or a test) constructs one; it becomes current until it is destroyed.
+// The process entry (or a test) constructs one; it becomes current for the process until it
+// is destroyed. A runtime that serves one thread of a process that may run another runtime
+// (the tool's scheme run for an embedder) is made current for its own thread only.
 // Ending the process goes through `process_exit`, which a test can replace (for instance
 // with a function that throws) to observe the exit code and the order of events.
 #ifndef QUILLAN_RUNTIME_RUNTIME_STATE_H_
@@ -58,12 +60,19 @@ struct FileSearch {
 
 class RuntimeState {
  public:
+  struct ThisThreadOnly {};
+  static constexpr ThisThreadOnly kThisThreadOnly{};
+
+  // Current for the whole process.
   RuntimeState();
+  // Current for the constructing thread only, which must also destroy it; other threads go on
+  // seeing the process's current runtime.
+  explicit RuntimeState(ThisThreadOnly);
   ~RuntimeState();
   RuntimeState(const RuntimeState&) = delete;
   RuntimeState& operator=(const RuntimeState&) = delete;
 
-  // The current runtime; the process has exactly one while it runs.
+  // The calling thread's own runtime if it has one, else the process's.
   static RuntimeState& Current();
   static RuntimeState* CurrentOrNull();
 
@@ -77,6 +86,9 @@ class RuntimeState {
 
   bool ole_initialised = false;
   bool sockets_started = false;
+  // Whether start-up moves into the program's directory. A runtime that runs routines for
+  // a host program (quillan-cli, an embedder) leaves the host's working directory alone.
+  bool enter_program_directory = true;
   // The running executable's directory (without a trailing '/') and file name.
   std::string program_directory;
   std::string program_file_name;
@@ -127,6 +139,7 @@ class RuntimeState {
 
  private:
   RuntimeState* previous_ = nullptr;
+  bool this_thread_only_ = false;
 };
 
 }  // namespace quillan::runtime

@@ -37,7 +37,7 @@ void SetProgramDirectory(RuntimeState& state) {
     state.program_directory = path.substr(0, slash);
     state.program_file_name = path.substr(slash + 1);
   }
-  if (!state.program_directory.empty()) {
+  if (state.enter_program_directory && !state.program_directory.empty()) {
     // A directory that cannot be entered leaves the current directory as it was.
     [[maybe_unused]] int unused = chdir(state.program_directory.c_str());
   }

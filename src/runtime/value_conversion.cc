@@ -193,7 +193,7 @@ std::string TextForm(const ArgRecord& arg) {
     TypeTag element = ElementTag(arg.tag);
     const void* array = arg.AsPointer();
     if (!IsNumericTag(element) || array == nullptr) return std::string();
-    return UpToZero(ArrayElements(array), ArrayElementCount(array) * TagValueSize(element));
+    return UpToZero(ArrayElements(array), ArrayByteSize(array, TagValueSize(element)));
   }
   switch (arg.tag) {
     case kTagText:

@@ -1,6 +1,9 @@
 #include "runtime/values.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "runtime/heap.h"
 
@@ -15,6 +18,13 @@ std::uint32_t Load32(const void* p) {
 }
 
 void Store32(void* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// a * b, or nothing when the product does not fit a size_t.
+std::optional<std::size_t> CheckedProduct(std::size_t a, std::size_t b) {
+  std::size_t product;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
+}
 
 }  // namespace
 
@@ -70,17 +80,30 @@ std::span<const std::uint8_t> BytesView(const void* bytes) {
 }
 
 void* NewArray(std::span<const std::uint32_t> dimensions, std::size_t element_size) {
-  std::size_t count = 1;
-  for (std::uint32_t d : dimensions) count *= d;
-  std::size_t header = 4 + 4 * dimensions.size();
-  auto* p = static_cast<std::uint8_t*>(Allocate(header + count * element_size));
+  std::optional<std::size_t> count = 1;
+  for (std::uint32_t d : dimensions) {
+    if (count) count = CheckedProduct(*count, d);
+  }
+  const std::size_t header = 4 + 4 * dimensions.size();
+  const std::optional<std::size_t> elements =
+      count ? CheckedProduct(*count, element_size) : std::nullopt;
+  // A size beyond what memory can name is a request that cannot be had: the allocation
+  // failure reports it.
+  const std::size_t total = elements && *elements <= SIZE_MAX - header
+                                ? header + *elements
+                                : std::numeric_limits<std::size_t>::max();
+  auto* p = static_cast<std::uint8_t*>(Allocate(total));
   Store32(p, static_cast<std::uint32_t>(dimensions.size()));
   for (std::size_t i = 0; i < dimensions.size(); ++i) Store32(p + 4 + 4 * i, dimensions[i]);
-  std::memset(p + header, 0, count * element_size);
+  std::memset(p + header, 0, *elements);
   return p;
 }
 
 void* NewArray1(std::size_t n, std::size_t element_size) {
+  // A dimension is a 32-bit count; a longer array cannot be described, let alone had.
+  if (n > std::numeric_limits<std::uint32_t>::max()) {
+    Allocate(std::numeric_limits<std::size_t>::max());
+  }
   const std::uint32_t dims[1] = {static_cast<std::uint32_t>(n)};
   return NewArray(dims, element_size);
 }
@@ -94,9 +117,17 @@ std::size_t ArrayElementCount(const void* array) {
   std::uint32_t d = Load32(array);
   std::size_t count = 1;
   for (std::uint32_t i = 0; i < d; ++i) {
-    count *= Load32(static_cast<const std::uint8_t*>(array) + 4 + 4 * i);
+    const std::optional<std::size_t> product =
+        CheckedProduct(count, Load32(static_cast<const std::uint8_t*>(array) + 4 + 4 * i));
+    // No block holds that many elements: the dimensions are not an array's.
+    if (!product) return 0;
+    count = *product;
   }
   return count;
+}
+
+std::size_t ArrayByteSize(const void* array, std::size_t element_size) {
+  return CheckedProduct(ArrayElementCount(array), element_size).value_or(0);
 }
 
 const std::uint8_t* ArrayElements(const void* array) {

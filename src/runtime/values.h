@@ -38,7 +38,10 @@ void* NewArray(std::span<const std::uint32_t> dimensions, std::size_t element_si
 // A one-dimensional array of n elements, zero-filled.
 void* NewArray1(std::size_t n, std::size_t element_size);
 std::uint32_t ArrayDimensionCount(const void* array);
+// The product of the dimensions; 0 when it would not fit a size_t (no block holds that).
 std::size_t ArrayElementCount(const void* array);
+// The bytes of the elements; 0 when the count times element_size would not fit a size_t.
+std::size_t ArrayByteSize(const void* array, std::size_t element_size);
 std::uint8_t* ArrayElements(void* array);
 const std::uint8_t* ArrayElements(const void* array);
 // Element i of an array of texts (or of byte sets, or any pointers).

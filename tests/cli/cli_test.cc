@@ -1,6 +1,7 @@
 // quillan-cli driven as a user drives it: the real program, pipes, files, environment, and
 // no controlling terminal.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,10 @@ struct Outcome {
 };
 
 // Runs quillan-cli with args and stdin, in a new session (so without a terminal), with
-// QUILLAN_PASSWORD set to password unless password is null.
+// QUILLAN_PASSWORD set to password unless password is null, and its address space limited to
+// address_space bytes unless that is 0.
 Outcome RunCli(const std::vector<std::string>& args, const std::string& input,
-               const char* password = nullptr) {
+               const char* password = nullptr, rlim_t address_space = 0) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) std::abort();
   const pid_t pid = fork();
@@ -34,6 +36,10 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input,
     dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       close(fd);
+    }
+    if (address_space != 0) {
+      const rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
     }
     if (password) {
       setenv("QUILLAN_PASSWORD", password, 1);
@@ -50,7 +56,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input,
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  // The inputs here are small enough for the pipe buffer, so write all, then read.
+  // The program reads its whole input before it writes anything, so write all, then read.
   std::size_t written = 0;
   while (written < input.size()) {
     const ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
@@ -230,6 +236,22 @@ TEST(Cli, NumberConversionsAndSignatures) {
   const std::string sig = signature.out.substr(0, signature.out.size() - 1);
   EXPECT_EQ(RunCli({"verify", "-e", "11", "-n", "CA1", "-S", sig}, "message").exit_code, 0);
   EXPECT_EQ(RunCli({"verify", "-e", "11", "-n", "CA1", "-S", sig}, "massage").exit_code, 1);
+}
+
+// Memory running out ends in a message and its exit code, not in an abort: wherever it runs
+// out (reading the input, the runtime heap, a buffer of the routines), the scheme's runtime
+// hands it back. The sanitizers reserve more address space than the limit leaves, so this
+// runs in the plain build only.
+TEST(Cli, RunningOutOfMemoryEndsInAMessage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "address-space limits and sanitizers do not mix";
+#else
+  const std::string input(24 << 20, 'a');
+  const Outcome outcome = RunCli({"encrypt", "-a", "rc4"}, input, "pw", rlim_t{256} << 20);
+  EXPECT_EQ(outcome.exit_code, 5) << outcome.err;
+  EXPECT_NE(outcome.err.find("out of memory"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(outcome.out.empty());
+#endif
 }
 
 TEST(Cli, SelfTestPassesWithOneLinePerClass) {

@@ -5,11 +5,20 @@
 #include <cryptopp/sha.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "algorithms/algorithm_table.h"
 #include "algorithms/sha1.h"
@@ -215,6 +224,73 @@ TEST_F(FileCommands, DestinationEqualToSourceIsSafe) {
   ASSERT_TRUE(DecodeFile(Path("file"), Path("file"), "pw", 16));
   EXPECT_EQ(Read(Path("file")), plain);
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+// The file being written may become a decrypted file: readable by its owner alone until it is
+// complete, and only then given the replaced file's mode, or the mode a new file gets.
+TEST_F(FileCommands, TheFileIsPrivateUntilCompleteThenTakesItsFinalMode) {
+  const std::string plain = RandomBytes(24 << 20, 5);
+  Write(Path("plain"), plain);
+  Write(Path("shared"), "old");
+  ASSERT_EQ(chmod(Path("shared").c_str(), 0644), 0);
+
+  // Watches the directory for the file being written, noting its mode whenever it is still
+  // short of the whole.
+  std::atomic<bool> done{false};
+  std::set<unsigned> modes_while_incomplete;
+  std::thread watcher([&] {
+    while (!done) {
+      std::error_code ignored;
+      for (const auto& entry : fs::directory_iterator(dir_, ignored)) {
+        const std::string name = entry.path().filename().string();
+        struct stat st;
+        if (name.rfind("shared.", 0) == 0 && stat(entry.path().c_str(), &st) == 0 &&
+            static_cast<std::size_t>(st.st_size) < plain.size()) {
+          modes_while_incomplete.insert(st.st_mode & 07777);
+        }
+      }
+    }
+  });
+  const bool encoded = EncodeFile(Path("plain"), Path("shared"), "pw", 13);
+  done = true;
+  watcher.join();
+  ASSERT_TRUE(encoded);
+  ASSERT_FALSE(modes_while_incomplete.empty()) << "the file being written was never seen";
+  EXPECT_EQ(modes_while_incomplete, std::set<unsigned>{0600});
+  struct stat st;
+  ASSERT_EQ(stat(Path("shared").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+  const mode_t mask = umask(027);
+  const bool created = EncodeFile(Path("plain"), Path("new"), "pw", 13);
+  umask(mask);
+  ASSERT_TRUE(created);
+  ASSERT_EQ(stat(Path("new").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntryCount(), 3u);
+}
+
+TEST_F(FileCommands, AFullFileSystemGivesFalseAndKeepsTheOldDestination) {
+  Write(Path("plain"), RandomBytes(1 << 20, 7));
+  Write(Path("out"), "precious");
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // A file-size limit fails the writes past it as a full file system would (once the
+    // signal that would end the process is ignored).
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool encoded = EncodeFile(Path("plain"), Path("out"), "pw", 16);
+    const bool decoded = DecodeFile(Path("plain"), Path("out"), "pw", 16);
+    _exit(encoded || decoded ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a command answered true";
+  EXPECT_EQ(Read(Path("out")), "precious");
+  EXPECT_EQ(EntryCount(), 2u);  // no temporary file left behind
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -107,6 +108,27 @@ TEST_F(HashFileTest, EmptyMissingAndBadType) {
   EXPECT_EQ(HashFile(path_, 32), "");
   EXPECT_EQ(HashFile(path_ + ".missing", 23), "");
   EXPECT_EQ(HashFile(fs::temp_directory_path().string(), 23), "");  // a directory
+}
+
+TEST_F(HashFileTest, SaysWhyAFileCouldNotBeRead) {
+  Write("");
+  const struct {
+    std::string path;
+    int type;
+    int error;
+  } cases[] = {
+      {path_, 23, 0},  // an empty file is read, and has a digest
+      {path_, 31, 0},  // its CRC is 0, which gives the empty text, but it was read
+      {path_ + ".missing", 23, ENOENT},
+      {path_ + ".missing", 31, ENOENT},
+      {fs::temp_directory_path().string(), 23, EISDIR},
+      {fs::temp_directory_path().string(), 31, EISDIR},
+  };
+  for (const auto& c : cases) {
+    int error = -1;
+    HashFile(c.path, c.type, &error);
+    EXPECT_EQ(error, c.error) << c.path << " " << c.type;
+  }
 }
 
 TEST(Base64Commands, RoundTripAndPadding) {

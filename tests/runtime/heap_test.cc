@@ -135,6 +135,23 @@ TEST_F(HeapTest, ValueBlocksHaveTheirLayouts) {
   EXPECT_EQ(LiveBlocks(), 0);
 }
 
+TEST_F(HeapTest, ArraySizesThatOverflowAreRefusedNotWrapped) {
+  // 2^32 - 1 cubed elements cannot be counted in 64 bits: the array cannot be had, and a
+  // block that claims such dimensions holds nothing.
+  const std::uint32_t dims[] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  EXPECT_EQ(ExitCodeOf([&] { NewArray(dims, 1); }), -1);
+  const std::uint32_t two_dims[] = {0x10000u, 0x10000u};
+  EXPECT_EQ(ExitCodeOf([&] { NewArray(two_dims, 0x100000000ull); }), -1);
+
+  alignas(4) std::uint32_t claimed[4] = {3, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  EXPECT_EQ(ArrayElementCount(claimed), 0u);
+  EXPECT_EQ(ArrayByteSize(claimed, 8), 0u);
+  alignas(4) std::uint32_t wide[3] = {2, 0x80000000u, 0x80000000u};
+  EXPECT_EQ(ArrayElementCount(wide), std::size_t{1} << 62);
+  EXPECT_EQ(ArrayByteSize(wide, 8), 0u);
+  EXPECT_EQ(LiveBlocks(), 0);
+}
+
 TEST_F(HeapTest, FreeArrayReleasesItsTexts) {
   void* array = NewArray1(3, sizeof(char*));
   SetArrayPointer(array, 0, NewText("a"));
