@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cryptolib/command_numbers.h"
 #include "runtime/type_tag.h"
 
 namespace quillan::cryptolib {
 
-inline constexpr int kCommandCount = 18;
 inline constexpr int kCategoryCount = 7;
 
 // An argument of any type.

@@ -2,16 +2,13 @@
 
 #include <iterator>
 
+#include "cryptolib/command_numbers.h"
 #include "cryptolib/glue.h"
 #include "cryptolib/library_texts.h"
 
 namespace quillan::cryptolib {
 
 namespace {
-
-constexpr int kHashBinSlot = 10;
-constexpr int kEncodeBinSlot = 4;
-constexpr int kDecodeBinSlot = 5;
 
 // A stub jumps through its slot; before the glue has filled it the result stays zero.
 template <int kSlot>
@@ -20,10 +17,11 @@ void JumpStub(runtime::ArgRecord* result, std::int32_t count, runtime::ArgRecord
   if (entry != nullptr) entry(result, count, args);
 }
 
+// In the order of kProgramHashBin, kProgramEncodeBin and kProgramDecodeBin.
 constexpr runtime::CommandEntry kStubs[] = {
-    JumpStub<kHashBinSlot>,
-    JumpStub<kEncodeBinSlot>,
-    JumpStub<kDecodeBinSlot>,
+    JumpStub<command::kHashBin>,
+    JumpStub<command::kEncodeBin>,
+    JumpStub<command::kDecodeBin>,
 };
 
 runtime::LibraryRecord MakeRecord() {
