@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
@@ -25,20 +28,17 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerBlowfish(const Bytes& key, std::uint3
   return std::make_unique<CryptoPP::Blowfish::Decryption>(k.data(), k.size());
 }
 
-TEST(BlowfishTest, Vectors) {
-  testing::RunBlockCipherVectors("blowfish.vec", "Blowfish",
-                                 [] { return std::make_unique<Blowfish>(); });
-}
-
-TEST(BlowfishTest, IdentityAndSelfTest) {
-  Blowfish cipher;
-  EXPECT_EQ(cipher.Id(), 5);
-  EXPECT_EQ(cipher.Algorithm(), "Blowfish");
-  EXPECT_EQ(cipher.MaxKeySize(), 448u);
-  EXPECT_EQ(cipher.BlockSize(), 64u);
-  EXPECT_TRUE(cipher.KnownAnswerTest());
-  EXPECT_FALSE(cipher.Initialized());
-}
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Blowfish",
+                             .make = [] { return std::make_unique<Blowfish>(); },
+                             .id = 5,
+                             .algorithm = "Blowfish",
+                             .max_key_bits = 448,
+                             .block_bits = 64,
+                             .vector_file = "blowfish.vec",
+                             .vector_section = "Blowfish"}),
+                         testing::BlockCipherCaseName);
 
 TEST(BlowfishTest, ShortKeyIsCycledNotPadded) {
   const Bytes key = HexToBytes("f0e1d2c3b4");
@@ -52,11 +52,6 @@ TEST(BlowfishTest, ShortKeyIsCycledNotPadded) {
   cipher.Init(padded.data(), 64);
   cipher.EncryptECB(plain.data(), padded_out.data());
   EXPECT_NE(BytesToHex(short_out), BytesToHex(padded_out));
-}
-
-TEST(BlowfishTest, KeyWithoutBytesRefused) {
-  Blowfish cipher;
-  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 TEST(BlowfishTest, MatchesCryptoppOnEveryKeySize) {

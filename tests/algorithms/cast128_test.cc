@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
@@ -39,19 +42,17 @@ Bytes Encrypt(const Bytes& key, std::uint32_t bits, const Bytes& plain) {
   return out;
 }
 
-TEST(Cast128Test, Vectors) {
-  testing::RunBlockCipherVectors("cast128.vec", "Cast128",
-                                 [] { return std::make_unique<Cast128>(); });
-}
-
-TEST(Cast128Test, IdentityAndSelfTest) {
-  Cast128 cipher;
-  EXPECT_EQ(cipher.Id(), 7);
-  EXPECT_EQ(cipher.Algorithm(), "Cast128");
-  EXPECT_EQ(cipher.MaxKeySize(), 128u);
-  EXPECT_TRUE(cipher.KnownAnswerTest());
-  EXPECT_FALSE(cipher.Initialized());
-}
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Cast128",
+                             .make = [] { return std::make_unique<Cast128>(); },
+                             .id = 7,
+                             .algorithm = "Cast128",
+                             .max_key_bits = 128,
+                             .block_bits = 64,
+                             .vector_file = "cast128.vec",
+                             .vector_section = "Cast128"}),
+                         testing::BlockCipherCaseName);
 
 // The round count follows the byte count of the key as given: 10 bytes run 12 rounds, 11
 // bytes run 16 over the key zero-padded to 16.
@@ -72,11 +73,6 @@ TEST(Cast128Test, RoundCountFollowsGivenKeyLength) {
   PeerWithKey(key11_padded, true)->ProcessBlock(plain.data(), theirs.data());
   EXPECT_EQ(BytesToHex(Encrypt(key11, 88, plain)), BytesToHex(theirs));
   EXPECT_EQ(BytesToHex(Encrypt(key11, 88, plain)), BytesToHex(Encrypt(key11_padded, 128, plain)));
-}
-
-TEST(Cast128Test, KeyWithoutBytesRefused) {
-  Cast128 cipher;
-  testing::ExpectSubByteKeyRefused(cipher);
 }
 
 TEST(Cast128Test, MatchesCryptoppOnEveryKeySize) {

@@ -7,28 +7,32 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 
-std::unique_ptr<BlockCipher> MakeCast256() { return std::make_unique<Cast256>(); }
-
-TEST(Cast256, Identity) {
-  Cast256 cipher;
-  EXPECT_EQ(cipher.Id(), 15);
-  EXPECT_EQ(cipher.Algorithm(), "Cast256");
-  EXPECT_EQ(cipher.MaxKeySize(), 256u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
-}
-
-TEST(Cast256, KnownAnswerVectors) {
-  testing::RunBlockCipherVectors("cast256.vec", "Cast256", MakeCast256);
-}
-
-TEST(Cast256, KnownAnswerTestPasses) { EXPECT_TRUE(Cast256().KnownAnswerTest()); }
+// Keys of 4 bits up are taken; a short key is the longest one with zero bytes at its end.
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Cast256",
+                             .make = [] { return std::make_unique<Cast256>(); },
+                             .id = 15,
+                             .algorithm = "Cast256",
+                             .max_key_bits = 256,
+                             .block_bits = 128,
+                             .vector_file = "cast256.vec",
+                             .vector_section = "Cast256",
+                             .smallest_key_bits = 4,
+                             .zero_padded_keys = true,
+                             .round_trip_key_bits = {40, 128, 160, 192, 256},
+                             .round_trip_messages = 12}),
+                         testing::BlockCipherCaseName);
 
 // Every key is its key_bits / 8 bytes followed by zeros up to 32 bytes. Crypto++ takes keys of
 // 16, 20, ..., 32 bytes and pads them to 32 the same way, so a shorter key or one that is not
@@ -44,12 +48,6 @@ TEST(Cast256, AgreesWithCryptoppOnEveryKeySize) {
   Cast256 cipher;
   testing::ExpectEveryKeySizeMatchesPeer(cipher, peer, 15,
                                          {.first_bits = 4, .keys_per_size = 6, .blocks = 8});
-}
-
-TEST(Cast256, ModesRoundTrip) {
-  for (std::uint32_t bits : {40u, 128u, 160u, 192u, 256u}) {
-    testing::CheckModeRoundTrips(MakeCast256, bits, bits);
-  }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
@@ -34,24 +37,28 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerTripleDes(const Bytes& key, std::uint
   return PeerWithKey<CryptoPP::DES_EDE2>(key, 16, encrypt);
 }
 
-TEST(DesTest, Vectors) {
-  testing::RunBlockCipherVectors("des.vec", "Des", [] { return std::make_unique<Des>(); });
-  testing::RunBlockCipherVectors("des.vec", "TripleDes",
-                                 [] { return std::make_unique<TripleDes>(); });
-}
-
-TEST(DesTest, IdentityAndSelfTest) {
-  Des des;
-  EXPECT_EQ(des.Id(), 23);
-  EXPECT_EQ(des.Algorithm(), "DES");
-  EXPECT_EQ(des.MaxKeySize(), 64u);
-  EXPECT_TRUE(des.KnownAnswerTest());
-  TripleDes triple;
-  EXPECT_EQ(triple.Id(), 24);
-  EXPECT_EQ(triple.Algorithm(), "3DES");
-  EXPECT_EQ(triple.MaxKeySize(), 192u);
-  EXPECT_TRUE(triple.KnownAnswerTest());
-}
+// A DES key shorter than 64 bits is padded with zero bytes; a triple-DES key is not (its
+// third key follows the length, see below).
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(
+                             BlockCipherCase{.name = "Des",
+                                             .make = [] { return std::make_unique<Des>(); },
+                                             .id = 23,
+                                             .algorithm = "DES",
+                                             .max_key_bits = 64,
+                                             .block_bits = 64,
+                                             .vector_file = "des.vec",
+                                             .vector_section = "Des",
+                                             .zero_padded_keys = true},
+                             BlockCipherCase{.name = "TripleDes",
+                                             .make = [] { return std::make_unique<TripleDes>(); },
+                                             .id = 24,
+                                             .algorithm = "3DES",
+                                             .max_key_bits = 192,
+                                             .block_bits = 64,
+                                             .vector_file = "des.vec",
+                                             .vector_section = "TripleDes"}),
+                         testing::BlockCipherCaseName);
 
 // A triple-DES key of 64 bits or less leaves K2 the all-zero DES key and makes K3 = K1.
 TEST(DesTest, TripleDesShortKeyIsEdeWithZeroMiddleKey) {
@@ -72,13 +79,6 @@ TEST(DesTest, TripleDesShortKeyIsEdeWithZeroMiddleKey) {
   triple.Init(key.data(), 64);
   triple.EncryptECB(plain.data(), out.data());
   EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-}
-
-TEST(DesTest, KeyWithoutBytesRefused) {
-  Des des;
-  testing::ExpectSubByteKeyRefused(des);
-  TripleDes triple;
-  testing::ExpectSubByteKeyRefused(triple);
 }
 
 TEST(DesTest, MatchesCryptoppOnEveryKeySize) {

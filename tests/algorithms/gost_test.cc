@@ -10,35 +10,29 @@
 #include <string>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 
-std::unique_ptr<BlockCipher> MakeGost() { return std::make_unique<Gost>(); }
-
-TEST(GostTest, Identity) {
-  Gost cipher;
-  EXPECT_EQ(cipher.Id(), 8);
-  EXPECT_EQ(cipher.Algorithm(), "Gost");
-  EXPECT_EQ(cipher.MaxKeySize(), 256u);
-  EXPECT_EQ(cipher.BlockSize(), 64u);
-}
-
-TEST(GostTest, KnownAnswers) {
-  testing::RunBlockCipherVectors("gost.vec", "Gost", MakeGost);
-  EXPECT_TRUE(Gost().KnownAnswerTest());
-}
-
-TEST(GostTest, KeySizes) {
-  testing::ExpectShortKeysZeroPadded(MakeGost);
-  testing::ExpectSubByteKeyRefused(*MakeGost());
-}
-
-TEST(GostTest, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeGost, 0, 11, 40); }
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Gost",
+                             .make = [] { return std::make_unique<Gost>(); },
+                             .id = 8,
+                             .algorithm = "Gost",
+                             .max_key_bits = 256,
+                             .block_bits = 64,
+                             .vector_file = "gost.vec",
+                             .vector_section = "Gost",
+                             .zero_padded_keys = true}),
+                         testing::BlockCipherCaseName);
 
 // Both peers use the same S-box set (Crypto++'s fixed one, Botan's "R3411_94_TestParam") and
 // little-endian key and block words, so they take the bytes as they are; a short key is given

@@ -6,58 +6,40 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
-using testing::BlockCipherFactory;
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 
-struct IceClass {
-  const char* section;
-  BlockCipherFactory make;
-  std::int32_t id;
-  const char* name;
-  std::uint32_t max_key_bits;
-};
-
-const IceClass kClasses[] = {
-    {"Ice", [] { return std::make_unique<Ice>(); }, 20, "Ice", 64},
-    {"ThinIce", [] { return std::make_unique<ThinIce>(); }, 21, "Thin Ice", 64},
-    {"Ice2", [] { return std::make_unique<Ice2>(); }, 22, "Ice2", 128},
-};
-
-class IceClassTest : public ::testing::TestWithParam<IceClass> {};
-
-TEST_P(IceClassTest, Identity) {
-  auto cipher = GetParam().make();
-  EXPECT_EQ(cipher->Id(), GetParam().id);
-  EXPECT_EQ(cipher->Algorithm(), GetParam().name);
-  EXPECT_EQ(cipher->MaxKeySize(), GetParam().max_key_bits);
-  EXPECT_EQ(cipher->BlockSize(), 64u);
+// The three levels share the ICE core; each pads a short key with zero bytes.
+BlockCipherCase IceCase(std::string name, testing::BlockCipherFactory make, std::int32_t id,
+                        std::string algorithm, std::uint32_t max_key_bits) {
+  const std::string section = name;
+  return {.name = std::move(name),
+          .make = std::move(make),
+          .id = id,
+          .algorithm = std::move(algorithm),
+          .max_key_bits = max_key_bits,
+          .block_bits = 64,
+          .vector_file = "ice.vec",
+          .vector_section = section,
+          .zero_padded_keys = true};
 }
 
-TEST_P(IceClassTest, KnownAnswers) {
-  testing::RunBlockCipherVectors("ice.vec", GetParam().section, GetParam().make);
-  EXPECT_TRUE(GetParam().make()->KnownAnswerTest());
-}
-
-TEST_P(IceClassTest, KeySizes) {
-  testing::ExpectShortKeysZeroPadded(GetParam().make);
-  testing::ExpectSubByteKeyRefused(*GetParam().make());
-  auto cipher = GetParam().make();
-  const testing::Bytes key(GetParam().max_key_bits / 8 + 1, 1);
-  EXPECT_THROW(cipher->Init(key.data(), GetParam().max_key_bits + 4), CipherError);
-}
-
-TEST_P(IceClassTest, ModeRoundTrips) {
-  testing::CheckModeRoundTrips(GetParam().make, 0, 11, 40);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLevels, IceClassTest, ::testing::ValuesIn(kClasses),
-                         [](const auto& info) { return std::string(info.param.section); });
+INSTANTIATE_TEST_SUITE_P(
+    , BlockCipherChecks,
+    ::testing::Values(IceCase("Ice", [] { return std::make_unique<Ice>(); }, 20, "Ice", 64),
+                      IceCase("ThinIce", [] { return std::make_unique<ThinIce>(); }, 21,
+                              "Thin Ice", 64),
+                      IceCase("Ice2", [] { return std::make_unique<Ice2>(); }, 22, "Ice2", 128)),
+    testing::BlockCipherCaseName);
 
 // Opens the schedule of level 1 to compare it with the published check values.
 class IceScheduleProbe : public CustomIce {

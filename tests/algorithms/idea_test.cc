@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 
 // Crypto++ takes exactly 16 bytes; shorter keys are zero-padded, as the class does.
@@ -21,23 +24,18 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerIdea(const Bytes& key, std::uint32_t,
   return std::make_unique<CryptoPP::IDEA::Decryption>(k.data(), k.size());
 }
 
-TEST(IdeaTest, Vectors) {
-  testing::RunBlockCipherVectors("idea.vec", "Idea", [] { return std::make_unique<Idea>(); });
-}
-
-TEST(IdeaTest, IdentityAndSelfTest) {
-  Idea cipher;
-  EXPECT_EQ(cipher.Id(), 12);
-  EXPECT_EQ(cipher.Algorithm(), "IDEA");
-  EXPECT_EQ(cipher.MaxKeySize(), 128u);
-  EXPECT_TRUE(cipher.KnownAnswerTest());
-  EXPECT_FALSE(cipher.Initialized());
-}
-
-TEST(IdeaTest, KeyWithoutBytesRefused) {
-  Idea cipher;
-  testing::ExpectSubByteKeyRefused(cipher);
-}
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Idea",
+                             .make = [] { return std::make_unique<Idea>(); },
+                             .id = 12,
+                             .algorithm = "IDEA",
+                             .max_key_bits = 128,
+                             .block_bits = 64,
+                             .vector_file = "idea.vec",
+                             .vector_section = "Idea",
+                             .zero_padded_keys = true}),
+                         testing::BlockCipherCaseName);
 
 // Random keys cover the multiplication's special operand 0 (= 65536) only by luck, so the
 // sweep is followed by keys and blocks built from 0x0000 and 0x0001 words.

@@ -13,28 +13,35 @@
 #include <random>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
 
-TEST(Mars, Vectors) {
-  testing::RunBlockCipherVectors("mars.vec", "Mars", [] { return std::make_unique<Mars>(); });
-}
-
-TEST(Mars, KnownAnswerTestPasses) { EXPECT_TRUE(Mars().KnownAnswerTest()); }
-
-TEST(Mars, Identity) {
-  Mars cipher;
-  EXPECT_EQ(cipher.Id(), 13);
-  EXPECT_EQ(cipher.Algorithm(), "Mars");
-  EXPECT_EQ(cipher.MaxKeySize(), 1248u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
-}
+// Keys shorter than one 32-bit word have nothing to expand and are refused. The mode round
+// trips run on every key size the class takes.
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Mars",
+                             .make = [] { return std::make_unique<Mars>(); },
+                             .id = 13,
+                             .algorithm = "Mars",
+                             .max_key_bits = 1248,
+                             .block_bits = 128,
+                             .vector_file = "mars.vec",
+                             .vector_section = "Mars",
+                             .smallest_key_bits = 32,
+                             .round_trip_key_bits = {},
+                             .round_trip_messages = 3,
+                             .round_trip_max_length = 100}),
+                         testing::BlockCipherCaseName);
 
 // The 40 expanded words of the published test keys, multiplication keys fixed.
 TEST(Mars, ExpandedKeysMatchPublishedValues) {
@@ -74,26 +81,6 @@ TEST(Mars, FixingMaskKeepsTopBitOfARunOfZeros) {
   EXPECT_EQ(subkeys[25], 0xee918cdfu);
 }
 
-// Keys shorter than one 32-bit word have nothing to expand and are refused; the object is
-// left without a key.
-TEST(Mars, RefusesKeysShorterThanAWord) {
-  const std::uint8_t key[4] = {1, 2, 3, 4};
-  for (std::uint32_t bits : {4u, 8u, 16u, 24u, 28u}) {
-    SCOPED_TRACE(bits);
-    Mars cipher;
-    cipher.Init(key, 32);
-    try {
-      cipher.Init(key, bits);
-      ADD_FAILURE() << "accepted";
-    } catch (const CipherError& e) {
-      EXPECT_STREQ(e.what(), "Invalid key size");
-    }
-    EXPECT_FALSE(cipher.Initialized());
-    std::uint8_t block[16] = {};
-    EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
-  }
-}
-
 // Only whole 32-bit words of the key count: the bytes (and nibbles) past the last whole word
 // change nothing.
 TEST(Mars, IgnoresKeyBytesPastTheLastWholeWord) {
@@ -115,16 +102,6 @@ TEST(Mars, IgnoresKeyBytesPastTheLastWholeWord) {
     cipher.Init(altered.data(), c.bits);
     cipher.EncryptECB(plain.data(), out.data());
     EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-  }
-}
-
-// Every key size the class accepts (32 bits and more), through all five chaining modes of the frame
-// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
-// included, come back after decryption.
-TEST(Mars, FrameModesRoundTrip) {
-  for (std::uint32_t bits : testing::AcceptedKeySizes(Mars())) {
-    if (bits < 32) continue;
-    testing::CheckModeRoundTrips([] { return std::make_unique<Mars>(); }, bits, bits, 3, 100);
   }
 }
 

@@ -10,35 +10,29 @@
 #include <string>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 
-std::unique_ptr<BlockCipher> MakeMisty1() { return std::make_unique<Misty1>(); }
-
-TEST(Misty1Test, Identity) {
-  Misty1 cipher;
-  EXPECT_EQ(cipher.Id(), 11);
-  EXPECT_EQ(cipher.Algorithm(), "Misty1");
-  EXPECT_EQ(cipher.MaxKeySize(), 128u);
-  EXPECT_EQ(cipher.BlockSize(), 64u);
-}
-
-TEST(Misty1Test, KnownAnswers) {
-  testing::RunBlockCipherVectors("misty1.vec", "Misty1", MakeMisty1);
-  EXPECT_TRUE(Misty1().KnownAnswerTest());
-}
-
-TEST(Misty1Test, KeySizes) {
-  testing::ExpectShortKeysZeroPadded(MakeMisty1);
-  testing::ExpectSubByteKeyRefused(*MakeMisty1());
-}
-
-TEST(Misty1Test, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeMisty1, 0, 11, 40); }
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Misty1",
+                             .make = [] { return std::make_unique<Misty1>(); },
+                             .id = 11,
+                             .algorithm = "Misty1",
+                             .max_key_bits = 128,
+                             .block_bits = 64,
+                             .vector_file = "misty1.vec",
+                             .vector_section = "Misty1",
+                             .zero_padded_keys = true}),
+                         testing::BlockCipherCaseName);
 
 // Botan's MISTY1 takes only 16-byte keys: a shorter key is given to it zero-padded, as this
 // class pads it.

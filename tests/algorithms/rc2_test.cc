@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 
 // Crypto++'s RC2 with the same effective key length and the key at its own length.
@@ -19,23 +22,17 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerRc2(const Bytes& key, std::uint32_t, 
   return std::make_unique<CryptoPP::RC2::Decryption>(key.data(), key.size(), 1024);
 }
 
-TEST(Rc2Test, Vectors) {
-  testing::RunBlockCipherVectors("rc2.vec", "Rc2", [] { return std::make_unique<Rc2>(); });
-}
-
-TEST(Rc2Test, IdentityAndSelfTest) {
-  Rc2 cipher;
-  EXPECT_EQ(cipher.Id(), 1);
-  EXPECT_EQ(cipher.Algorithm(), "RC2");
-  EXPECT_EQ(cipher.MaxKeySize(), 1024u);
-  EXPECT_TRUE(cipher.KnownAnswerTest());
-  EXPECT_FALSE(cipher.Initialized());
-}
-
-TEST(Rc2Test, KeyWithoutBytesRefused) {
-  Rc2 cipher;
-  testing::ExpectSubByteKeyRefused(cipher);
-}
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Rc2",
+                             .make = [] { return std::make_unique<Rc2>(); },
+                             .id = 1,
+                             .algorithm = "RC2",
+                             .max_key_bits = 1024,
+                             .block_bits = 64,
+                             .vector_file = "rc2.vec",
+                             .vector_section = "Rc2"}),
+                         testing::BlockCipherCaseName);
 
 // The sweep runs up to the 128-byte key, where the expansion loop is empty and only byte 0
 // goes through PITABLE.

@@ -7,15 +7,16 @@
 #include <random>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
-
-std::unique_ptr<BlockCipher> MakeRc5() { return std::make_unique<Rc5>(); }
 
 // Crypto++'s RC5 keys with the bytes given, unpadded, as this class does.
 std::unique_ptr<CryptoPP::BlockCipher> PeerRc5(const Bytes& key, std::uint32_t, bool encrypt) {
@@ -25,22 +26,20 @@ std::unique_ptr<CryptoPP::BlockCipher> PeerRc5(const Bytes& key, std::uint32_t, 
   return std::make_unique<CryptoPP::RC5::Decryption>(key.data(), key.size(), Rc5::kRounds);
 }
 
-TEST(Rc5Test, Identity) {
-  Rc5 cipher;
-  EXPECT_EQ(cipher.Id(), 3);
-  EXPECT_EQ(cipher.Algorithm(), "RC5");
-  EXPECT_EQ(cipher.MaxKeySize(), 2048u);
-  EXPECT_EQ(cipher.BlockSize(), 64u);
-}
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Rc5",
+                             .make = [] { return std::make_unique<Rc5>(); },
+                             .id = 3,
+                             .algorithm = "RC5",
+                             .max_key_bits = 2048,
+                             .block_bits = 64,
+                             .vector_file = "rc5.vec",
+                             .vector_section = "Rc5"}),
+                         testing::BlockCipherCaseName);
 
-TEST(Rc5Test, KnownAnswers) {
-  testing::RunBlockCipherVectors("rc5.vec", "Rc5", MakeRc5);
-  EXPECT_TRUE(Rc5().KnownAnswerTest());
-}
-
-TEST(Rc5Test, KeySizes) {
-  testing::ExpectSubByteKeyRefused(*MakeRc5());
-  // The longest key counts to its last byte (the peer below stops at 255 bytes).
+// The longest key counts to its last byte (the peer below stops at 255 bytes).
+TEST(Rc5Test, LongestKeyCountsToItsLastByte) {
   std::mt19937 rng(5);
   Bytes key = testing::RandomBytes(rng, 256);
   const Bytes plain = testing::RandomBytes(rng, 8);
@@ -53,8 +52,6 @@ TEST(Rc5Test, KeySizes) {
   cipher.EncryptECB(plain.data(), second.data());
   EXPECT_NE(BytesToHex(first), BytesToHex(second));
 }
-
-TEST(Rc5Test, ModeRoundTrips) { testing::CheckModeRoundTrips(MakeRc5, 0, 11, 40); }
 
 // Sizes that are not a multiple of 8 bits give the peer the whole bytes only.
 TEST(Rc5Test, AgreesWithCryptoppOnRandomKeysOfEverySize) {

@@ -7,16 +7,33 @@
 #include <random>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::RandomBytes;
 
-std::unique_ptr<BlockCipher> MakeRc6() { return std::make_unique<Rc6>(); }
+// A 4-bit key is taken: it is the empty key.
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Rc6",
+                             .make = [] { return std::make_unique<Rc6>(); },
+                             .id = 4,
+                             .algorithm = "RC6",
+                             .max_key_bits = 2048,
+                             .block_bits = 128,
+                             .vector_file = "rc6.vec",
+                             .vector_section = "Rc6",
+                             .smallest_key_bits = 4,
+                             .round_trip_key_bits = {8, 128, 160, 256, 2048},
+                             .round_trip_messages = 12}),
+                         testing::BlockCipherCaseName);
 
 // Crypto++'s RC6 in one direction, keyed through its unchecked key set-up.
 template <typename Direction>
@@ -26,18 +43,6 @@ std::unique_ptr<CryptoPP::BlockCipher> UncheckedPeer(const Bytes& key) {
                         CryptoPP::g_nullNameValuePairs);
   return peer;
 }
-
-TEST(Rc6, Identity) {
-  Rc6 cipher;
-  EXPECT_EQ(cipher.Id(), 4);
-  EXPECT_EQ(cipher.Algorithm(), "RC6");
-  EXPECT_EQ(cipher.MaxKeySize(), 2048u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
-}
-
-TEST(Rc6, KnownAnswerVectors) { testing::RunBlockCipherVectors("rc6.vec", "Rc6", MakeRc6); }
-
-TEST(Rc6, KnownAnswerTestPasses) { EXPECT_TRUE(Rc6().KnownAnswerTest()); }
 
 // Crypto++'s checked interface takes RC6 keys of 16, 24 and 32 bytes only; its key set-up
 // itself, which this test calls directly, handles any length as RC6 does. A key size that is
@@ -83,12 +88,6 @@ TEST(Rc6, TrailingZeroByteWithinTheLastWordChangesNothing) {
   a.EncryptECB(block.data(), out_a.data());
   b.EncryptECB(block.data(), out_b.data());
   EXPECT_EQ(BytesToHex(out_a), BytesToHex(out_b));
-}
-
-TEST(Rc6, ModesRoundTrip) {
-  for (std::uint32_t bits : {8u, 128u, 160u, 256u, 2048u}) {
-    testing::CheckModeRoundTrips(MakeRc6, bits, bits);
-  }
 }
 
 }  // namespace

@@ -6,20 +6,56 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
 using testing::RandomBytes;
 
-// Every test below runs on the table-driven rounds and, where the processor has them, on the
-// AES instructions.
+// A Rijndael object that runs the table-driven rounds, or the AES instructions.
+testing::BlockCipherFactory RijndaelOn(bool instructions) {
+  return [instructions]() -> std::unique_ptr<BlockCipher> {
+    auto cipher = std::make_unique<Rijndael>();
+    EXPECT_EQ(cipher->UseHardware(instructions), instructions);
+    return cipher;
+  };
+}
+
+// The shared checks run on the table-driven rounds and, where the processor has them, on the
+// AES instructions. Keys of 4 bits up are taken.
+std::vector<BlockCipherCase> RijndaelCases() {
+  std::vector<BlockCipherCase> cases;
+  for (const bool instructions : {false, true}) {
+    if (instructions && !Rijndael::HardwareAvailable()) continue;
+    cases.push_back({.name = instructions ? "RijndaelAesInstructions" : "RijndaelTables",
+                     .make = RijndaelOn(instructions),
+                     .id = 9,
+                     .algorithm = "Rijndael",
+                     .max_key_bits = 256,
+                     .block_bits = 128,
+                     .vector_file = "rijndael.vec",
+                     .vector_section = "Rijndael",
+                     .smallest_key_bits = 4,
+                     .round_trip_key_bits = {128, 160, 192, 256},
+                     .round_trip_messages = 12});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks, ::testing::ValuesIn(RijndaelCases()),
+                         testing::BlockCipherCaseName);
+
+// The tests of Rijndael's own rules below run on both paths too.
 class RijndaelPath : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -32,9 +68,6 @@ class RijndaelPath : public ::testing::TestWithParam<bool> {
     auto cipher = std::make_unique<Rijndael>();
     EXPECT_EQ(cipher->UseHardware(GetParam()), GetParam());
     return cipher;
-  }
-  testing::BlockCipherFactory Factory() const {
-    return [this]() -> std::unique_ptr<BlockCipher> { return Make(); };
   }
 };
 
@@ -51,22 +84,6 @@ Bytes PaddedAesKey(const Bytes& key, std::uint32_t key_bits) {
   padded.resize(n <= 16 ? 16 : n <= 24 ? 24 : 32, 0);
   return padded;
 }
-
-TEST(Rijndael, Identity) {
-  Rijndael cipher;
-  EXPECT_EQ(cipher.Id(), 9);
-  EXPECT_EQ(cipher.Algorithm(), "Rijndael");
-  EXPECT_EQ(cipher.MaxKeySize(), 256u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
-  EXPECT_EQ(cipher.CipherMode(), ChainMode::kCBC);
-  EXPECT_FALSE(cipher.Initialized());
-}
-
-TEST_P(RijndaelPath, KnownAnswerVectors) {
-  testing::RunBlockCipherVectors("rijndael.vec", "Rijndael", Factory());
-}
-
-TEST_P(RijndaelPath, KnownAnswerTestPasses) { EXPECT_TRUE(Make()->KnownAnswerTest()); }
 
 // A key is rounded up to 16, 24 or 32 bytes with zeros, and the zeros are part of the key:
 // a 17- or 20-byte key is the 24-byte key that ends in zeros, with 12 rounds.
@@ -124,12 +141,6 @@ TEST_P(RijndaelPath, WipeRefusesWork) {
   std::uint8_t block[16] = {};
   EXPECT_THROW(cipher->EncryptECB(block, block), BlockCipherError);
   EXPECT_THROW(cipher->DecryptECB(block, block), BlockCipherError);
-}
-
-TEST_P(RijndaelPath, ModesRoundTrip) {
-  for (std::uint32_t bits : {128u, 160u, 192u, 256u}) {
-    testing::CheckModeRoundTrips(Factory(), bits, bits);
-  }
 }
 
 // The path can change between blocks of one key: both use the same round keys.

@@ -9,15 +9,35 @@
 #include <random>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
 using testing::RandomBytes;
+
+// Keys of 4 bits up are taken. The mode round trips run on every key size the class takes.
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Serpent",
+                             .make = [] { return std::make_unique<Serpent>(); },
+                             .id = 26,
+                             .algorithm = "Serpent",
+                             .max_key_bits = 256,
+                             .block_bits = 128,
+                             .vector_file = "serpent.vec",
+                             .vector_section = "Serpent",
+                             .smallest_key_bits = 4,
+                             .round_trip_key_bits = {},
+                             .round_trip_messages = 3,
+                             .round_trip_max_length = 100}),
+                         testing::BlockCipherCaseName);
 
 // The key Crypto++'s Serpent needs to match a key of `bits` bits here. It takes 128-, 192- and
 // 256-bit keys, byte for byte, and pads the shorter two itself with the same 1 bit. Any other
@@ -29,21 +49,6 @@ Bytes PeerKey(const Bytes& key, std::uint32_t bits) {
   std::copy(key.begin(), key.begin() + bits / 8, peer.begin());
   peer[bits / 8] = bits % 8 == 0 ? 0x01 : 0x10;
   return peer;
-}
-
-TEST(Serpent, Vectors) {
-  testing::RunBlockCipherVectors("serpent.vec", "Serpent",
-                                 [] { return std::make_unique<Serpent>(); });
-}
-
-TEST(Serpent, KnownAnswerTestPasses) { EXPECT_TRUE(Serpent().KnownAnswerTest()); }
-
-TEST(Serpent, Identity) {
-  Serpent cipher;
-  EXPECT_EQ(cipher.Id(), 26);
-  EXPECT_EQ(cipher.Algorithm(), "Serpent");
-  EXPECT_EQ(cipher.MaxKeySize(), 256u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
 }
 
 // Subkeys 0 and 32 of the 128-bit test key (padding bit at bit 0 of word 4).
@@ -106,15 +111,6 @@ TEST(Serpent, VectorsAgreeWithCryptoPP) {
     CryptoPP::Serpent::Encryption peer(key.data(), key.size());
     peer.ProcessBlock(plain.data(), out.data());
     EXPECT_EQ(BytesToHex(out), BytesToHex(HexToBytes(record.at("Out"))));
-  }
-}
-
-// Every key size the class accepts, through all five chaining modes of the frame
-// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
-// included, come back after decryption.
-TEST(Serpent, FrameModesRoundTrip) {
-  for (std::uint32_t bits : testing::AcceptedKeySizes(Serpent())) {
-    testing::CheckModeRoundTrips([] { return std::make_unique<Serpent>(); }, bits, bits, 3, 100);
   }
 }
 

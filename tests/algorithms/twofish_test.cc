@@ -6,12 +6,32 @@
 #include <memory>
 
 #include "support/block_cipher_checks.h"
+#include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
 namespace {
 
+using testing::BlockCipherCase;
+using testing::BlockCipherChecks;
 using testing::Bytes;
+
+// Keys of 4 bits up are taken. The mode round trips run on every key size the class takes.
+INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
+                         ::testing::Values(BlockCipherCase{
+                             .name = "Twofish",
+                             .make = [] { return std::make_unique<Twofish>(); },
+                             .id = 6,
+                             .algorithm = "Twofish",
+                             .max_key_bits = 256,
+                             .block_bits = 128,
+                             .vector_file = "twofish.vec",
+                             .vector_section = "Twofish",
+                             .smallest_key_bits = 4,
+                             .round_trip_key_bits = {},
+                             .round_trip_messages = 3,
+                             .round_trip_max_length = 100}),
+                         testing::BlockCipherCaseName);
 
 // The key Crypto++'s Twofish needs to match a key of `bits` bits here: the first bits / 8
 // bytes, zero-padded to 16, 24 or 32 bytes as this class rounds the size up (a 132-bit key
@@ -20,21 +40,6 @@ Bytes PeerKey(const Bytes& key, std::uint32_t bits) {
   Bytes peer(key.begin(), key.begin() + bits / 8);
   peer.resize(bits <= 128 ? 16 : bits <= 192 ? 24 : 32, 0);
   return peer;
-}
-
-TEST(Twofish, Vectors) {
-  testing::RunBlockCipherVectors("twofish.vec", "Twofish",
-                                 [] { return std::make_unique<Twofish>(); });
-}
-
-TEST(Twofish, KnownAnswerTestPasses) { EXPECT_TRUE(Twofish().KnownAnswerTest()); }
-
-TEST(Twofish, Identity) {
-  Twofish cipher;
-  EXPECT_EQ(cipher.Id(), 6);
-  EXPECT_EQ(cipher.Algorithm(), "Twofish");
-  EXPECT_EQ(cipher.MaxKeySize(), 256u);
-  EXPECT_EQ(cipher.BlockSize(), 128u);
 }
 
 // Entries 0..7 of the four MDS-multiplied q tables, as published with the tables.
@@ -67,15 +72,6 @@ TEST(Twofish, AgreesWithCryptoPP) {
   Twofish cipher;
   testing::ExpectEveryKeySizeMatchesPeer(
       cipher, peer, 6, {.first_bits = 4, .key_bytes = 32, .keys_per_size = 3, .blocks = 4});
-}
-
-// Every key size the class accepts, through all five chaining modes of the frame
-// (CBC and 8-bit CFB among them): random messages of random lengths, partial final blocks
-// included, come back after decryption.
-TEST(Twofish, FrameModesRoundTrip) {
-  for (std::uint32_t bits : testing::AcceptedKeySizes(Twofish())) {
-    testing::CheckModeRoundTrips([] { return std::make_unique<Twofish>(); }, bits, bits, 3, 100);
-  }
 }
 
 }  // namespace

@@ -148,21 +148,29 @@ void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
   }
 }
 
-void ExpectSubByteKeyRefused(BlockCipher& cipher) {
-  const std::uint8_t key[8] = {0xa5, 2, 3, 4, 5, 6, 7, 8};
+void ExpectKeySizeLimits(BlockCipher& cipher, std::uint32_t smallest_bits) {
+  const std::uint32_t largest_bits = cipher.MaxKeySize();
+  Bytes key(largest_bits / 8 + 1);
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i + 1);
+  key[0] = 0xa5;
   std::uint8_t block[16] = {};
-  cipher.Init(key, 64);
-  try {
-    cipher.Init(key, 4);
-    ADD_FAILURE() << "a 4-bit key was accepted";
-  } catch (const CipherError& e) {
-    EXPECT_STREQ(e.what(), kInvalidKeySize);
+  for (std::uint32_t bits = 0; bits < smallest_bits; bits += 4) {
+    SCOPED_TRACE("key bits " + std::to_string(bits));
+    cipher.Init(key.data(), largest_bits);
+    try {
+      cipher.Init(key.data(), bits);
+      ADD_FAILURE() << "the key was accepted";
+    } catch (const CipherError& e) {
+      EXPECT_STREQ(e.what(), kInvalidKeySize);
+    }
+    EXPECT_FALSE(cipher.Initialized());
+    EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
   }
-  EXPECT_FALSE(cipher.Initialized());
-  EXPECT_THROW(cipher.EncryptECB(block, block), BlockCipherError);
-  EXPECT_THROW(cipher.Init(key, cipher.MaxKeySize() + 4), CipherError);
+  EXPECT_THROW(cipher.Init(key.data(), largest_bits + 4), CipherError);
   // The object stays usable.
-  cipher.Init(key, 8);
+  cipher.Init(key.data(), smallest_bits);
+  EXPECT_TRUE(cipher.Initialized());
+  cipher.Init(key.data(), largest_bits);
   EXPECT_TRUE(cipher.Initialized());
 }
 

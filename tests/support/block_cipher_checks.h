@@ -68,9 +68,10 @@ void ExpectModesMatchPeer(BlockCipher& cipher, const PeerFactory& peer, std::uin
 void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,
                          std::uint32_t seed, int messages = 12, std::size_t max_length = 300);
 
-// A 4-bit key carries no key byte: refused like any other bad size, taking the key the object
-// had and leaving it usable; so is a size above MaxKeySize.
-void ExpectSubByteKeyRefused(BlockCipher& cipher);
+// Every size below smallest_bits (0 included) is refused with "Invalid key size", taking the
+// key the object had and leaving it usable; so is a size above MaxKeySize. The smallest and
+// the largest size are taken.
+void ExpectKeySizeLimits(BlockCipher& cipher, std::uint32_t smallest_bits);
 
 // A fixed-length schedule pads a short key with zero bytes at its end; size_bits that are
 // not a multiple of 8 use only the whole bytes.
