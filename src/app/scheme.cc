@@ -1,5 +1,6 @@
 #include "app/scheme.h"
 
+#include "algorithms/algorithm_table.h"
 #include "app/commands.h"
 #include "app/scheme_routines.h"
 #include "app/scheme_session.h"
@@ -8,10 +9,6 @@
 namespace quillan::app {
 
 namespace {
-
-// The crypto library's algorithm numbers.
-constexpr int kFirstAlgorithm = 1;
-constexpr int kLastAlgorithm = 20;
 
 // The texts of the two edit boxes as a read gives them: new runtime texts, null for empty.
 // The password's block is wiped when it is freed, as every heap block is.
@@ -40,7 +37,7 @@ std::string TakeText(char* text) {
 // an error: that can only be memory running out.
 std::string Checked(std::string ciphertext, const Texts& texts, int algorithm) {
   const bool has_result = texts.input.get() != nullptr && texts.password.get() != nullptr &&
-                          algorithm >= kFirstAlgorithm && algorithm <= kLastAlgorithm;
+                          FindCipher(algorithm) != nullptr;
   if (has_result && ciphertext.empty()) {
     throw SchemeError(SchemeError::Kind::kOutOfMemory,
                       "out of memory: the crypto library gave no ciphertext");

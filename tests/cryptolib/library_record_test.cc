@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cryptolib/command_entries.h"
+#include "cryptolib/command_numbers.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/crypto_library.h"
 #include "cryptolib/glue.h"
@@ -35,9 +36,7 @@ std::vector<std::uint8_t> ByteSet(std::string_view bytes) {
   return block;
 }
 
-std::string ResultBytes(const ArgRecord& r) {
-  return std::string(BytesArgument(r.AsPointer()));
-}
+std::string ResultBytes(const ArgRecord& r) { return std::string(BytesArgument(r.AsPointer())); }
 
 // Connects the library through the glue for each test and shuts it down afterwards, with a
 // runtime whose heap counts the result blocks.
@@ -88,15 +87,16 @@ TEST_F(CryptoLibraryTest, GlueFillsTheJumpSlotsFromTheLibraryTable) {
     EXPECT_EQ(JumpSlots()[i], record.commands[i]) << i;
     EXPECT_EQ(JumpSlots()[i], kCommandEntries[i]) << i;
   }
-  // Slots 4, 5 and 10 are encodebin, decodebin and hashbin.
-  EXPECT_EQ(TextResult(Call(10, {ArgRecord::Bytes(ByteSet("abc").data()), ArgRecord::Int(23)})),
+  EXPECT_EQ(TextResult(Call(command::kHashBin,
+                            {ArgRecord::Bytes(ByteSet("abc").data()), ArgRecord::Int(23)})),
             "900150983cd24fb0d6963f7d28e17f72");
   const std::vector<std::uint8_t> data = ByteSet("abc");
-  const std::string text = TextResult(Call(4, {ArgRecord::Bytes(data.data()),
-                                               ArgRecord::Text("pw"), ArgRecord::Int(1)}));
+  const std::string text =
+      TextResult(Call(command::kEncodeBin,
+                      {ArgRecord::Bytes(data.data()), ArgRecord::Text("pw"), ArgRecord::Int(1)}));
   EXPECT_EQ(text, EncodeBin("abc", "pw", 1));
-  EXPECT_EQ(BytesResult(Call(5, {ArgRecord::Text(text.c_str()), ArgRecord::Text("pw"),
-                                 ArgRecord::Int(1)})),
+  EXPECT_EQ(BytesResult(Call(command::kDecodeBin, {ArgRecord::Text(text.c_str()),
+                                                   ArgRecord::Text("pw"), ArgRecord::Int(1)})),
             "abc");
   EXPECT_EQ(GlueNotify(7, 0, 0), -1);
   EXPECT_TRUE(LibraryInitialised());
@@ -108,10 +108,10 @@ TEST(CryptoLibraryGlue, ShutdownFinalisesAndNotifyAnswers) {
   EXPECT_EQ(LibraryNotify(2, 0, 0), -1);
   EXPECT_EQ(GlueNotify(1, 0, 0), 0);
   EXPECT_TRUE(LibraryInitialised());
-  EXPECT_NE(JumpSlots()[4], nullptr);
+  EXPECT_NE(JumpSlots()[command::kEncodeBin], nullptr);
   EXPECT_EQ(GlueNotify(6, 0, 0), -1);
   EXPECT_FALSE(LibraryInitialised());
-  EXPECT_EQ(JumpSlots()[4], nullptr);
+  EXPECT_EQ(JumpSlots()[command::kEncodeBin], nullptr);
   EXPECT_EQ(KeptCallback(), nullptr);
 }
 
@@ -201,13 +201,15 @@ TEST_F(CryptoLibraryTest, RecordDescribesTheLibrary) {
                 "#加解密_gost  值：20."));
   EXPECT_EQ(std::string(commands[8].description),
             Gbk("对文件进行相应算法加密，失败返回-假。加密算法常量为：") + algorithms);
-  EXPECT_EQ(std::string(commands[10].description),
-            Gbk("对字节集进行相应hash计算，返回计算值。失败返回空文本！取摘要类型常量为：") + digests);
-  EXPECT_EQ(digests,
-            Gbk("#取摘要_Haval 值：21,#取摘要_MD4 值：22,#取摘要_MD5  值：23,#取摘要_RipeMD128 值：24,"
-                "#取摘要_RipeMD160 值：25,#取摘要_SHA1  值：26,#取摘要_SHA256 值：27,"
-                "#取摘要_SHA384 值：28,#取摘要_SHA512  值：29,#取摘要_Tiger 值：30,"
-                "#取摘要_CRC32 值：31"));
+  EXPECT_EQ(
+      std::string(commands[10].description),
+      Gbk("对字节集进行相应hash计算，返回计算值。失败返回空文本！取摘要类型常量为：") + digests);
+  EXPECT_EQ(
+      digests,
+      Gbk("#取摘要_Haval 值：21,#取摘要_MD4 值：22,#取摘要_MD5  值：23,#取摘要_RipeMD128 值：24,"
+          "#取摘要_RipeMD160 值：25,#取摘要_SHA1  值：26,#取摘要_SHA256 值：27,"
+          "#取摘要_SHA384 值：28,#取摘要_SHA512  值：29,#取摘要_Tiger 值：30,"
+          "#取摘要_CRC32 值：31"));
 
   ASSERT_EQ(r.constant_count, 31);
   const auto* constants = static_cast<const ConstantEntry*>(r.constants);
@@ -216,21 +218,36 @@ TEST_F(CryptoLibraryTest, RecordDescribesTheLibrary) {
     EXPECT_EQ(constants[i].kind, 1);
   }
   const char* const names[31][2] = {
-      {"加解密_Blowfish", "Blowfish"},  {"加解密_Cast128", "Cast128"},
-      {"加解密_Cast256", "Cast256"},    {"加解密_DES", "DES"},
-      {"加解密_3DES", "_3DES"},         {"加解密_Ice", "Ice"},
-      {"加解密_ThinIce", "ThinIce"},    {"加解密_Ice2", "Ice2"},
-      {"加解密_IDEA", "IDEA"},          {"加解密_MARS", "MARS"},
-      {"加解密_Misty1", "Misty1"},      {"加解密_RC2", "RC2"},
-      {"加解密_RC4", "RC4"},            {"加解密_RC5", "RC5"},
-      {"加解密_RC6", "RC6"},            {"加解密_Rijndael_AES", "Rijndael_AES"},
-      {"加解密_Serpent", "Serpent"},    {"加解密_TEA", "TEA"},
-      {"加解密_Twofish", "Twofish"},    {"加解密_gost", "gost"},
-      {"取摘要_Haval", "Haval"},        {"取摘要_MD4", "MD4"},
-      {"取摘要_MD5", "MD5"},            {"取摘要_RipeMD128", "RipeMD128"},
-      {"取摘要_RipeMD160", "RipeMD160"}, {"取摘要_SHA1", "SHA1"},
-      {"取摘要_SHA256", "SHA256"},      {"取摘要_SHA384", "SHA384"},
-      {"取摘要_SHA512", "SHA512"},      {"取摘要_Tiger", "Tiger"},
+      {"加解密_Blowfish", "Blowfish"},
+      {"加解密_Cast128", "Cast128"},
+      {"加解密_Cast256", "Cast256"},
+      {"加解密_DES", "DES"},
+      {"加解密_3DES", "_3DES"},
+      {"加解密_Ice", "Ice"},
+      {"加解密_ThinIce", "ThinIce"},
+      {"加解密_Ice2", "Ice2"},
+      {"加解密_IDEA", "IDEA"},
+      {"加解密_MARS", "MARS"},
+      {"加解密_Misty1", "Misty1"},
+      {"加解密_RC2", "RC2"},
+      {"加解密_RC4", "RC4"},
+      {"加解密_RC5", "RC5"},
+      {"加解密_RC6", "RC6"},
+      {"加解密_Rijndael_AES", "Rijndael_AES"},
+      {"加解密_Serpent", "Serpent"},
+      {"加解密_TEA", "TEA"},
+      {"加解密_Twofish", "Twofish"},
+      {"加解密_gost", "gost"},
+      {"取摘要_Haval", "Haval"},
+      {"取摘要_MD4", "MD4"},
+      {"取摘要_MD5", "MD5"},
+      {"取摘要_RipeMD128", "RipeMD128"},
+      {"取摘要_RipeMD160", "RipeMD160"},
+      {"取摘要_SHA1", "SHA1"},
+      {"取摘要_SHA256", "SHA256"},
+      {"取摘要_SHA384", "SHA384"},
+      {"取摘要_SHA512", "SHA512"},
+      {"取摘要_Tiger", "Tiger"},
       {"取摘要_CRC32", "CRC32"},
   };
   for (int i = 0; i < 31; ++i) {
@@ -297,41 +314,45 @@ TEST_F(CryptoLibraryTest, MemoryCommandsFollowTheTypeTag) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag);
     const ArgRecord arg = ArgRecord::Pointer(c.variable, c.tag);
-    const ArgRecord data = Call(0, {arg});
+    const ArgRecord data = Call(command::kGetdataAdd, {arg});
     EXPECT_EQ(data.tag, runtime::kTagInt);
     EXPECT_EQ(data.Value(), c.data);
-    EXPECT_EQ(Call(1, {arg}).Value(), c.variable_address);
+    EXPECT_EQ(Call(command::kGetadd, {arg}).Value(), c.variable_address);
   }
 }
 
 TEST_F(CryptoLibraryTest, EveryCommandThroughItsEntry) {
   EXPECT_EQ(static_cast<std::uint32_t>(
-                Call(2, {ArgRecord::Int(static_cast<std::int32_t>(0x80000001)), ArgRecord::Int(1)})
+                Call(command::kRol,
+                     {ArgRecord::Int(static_cast<std::int32_t>(0x80000001)), ArgRecord::Int(1)})
                     .AsInt()),
             3u);
-  EXPECT_EQ(static_cast<std::uint32_t>(Call(3, {ArgRecord::Int(1), ArgRecord::Int(33)}).AsInt()),
+  EXPECT_EQ(static_cast<std::uint32_t>(
+                Call(command::kRor, {ArgRecord::Int(1), ArgRecord::Int(33)}).AsInt()),
             0x80000000u);
 
   const std::vector<std::uint8_t> data = ByteSet("some bytes");
   const ArgRecord data_arg = ArgRecord::Bytes(data.data());
-  const std::string b64 = TextResult(Call(6, {data_arg}));
+  const std::string b64 = TextResult(Call(command::kBase64Encode, {data_arg}));
   EXPECT_EQ(b64, Base64Encode("some bytes"));
-  EXPECT_EQ(BytesResult(Call(7, {ArgRecord::Text(b64.c_str())})), "some bytes");
+  EXPECT_EQ(BytesResult(Call(command::kBase64Decode, {ArgRecord::Text(b64.c_str())})),
+            "some bytes");
 
-  const std::string container = BytesResult(Call(12, {data_arg}));
+  const std::string container = BytesResult(Call(command::kZipBin, {data_arg}));
   EXPECT_EQ(container, ZipBin("some bytes"));
   const std::vector<std::uint8_t> container_block = ByteSet(container);
-  EXPECT_EQ(BytesResult(Call(13, {ArgRecord::Bytes(container_block.data())})), "some bytes");
+  EXPECT_EQ(BytesResult(Call(command::kUnzipBin, {ArgRecord::Bytes(container_block.data())})),
+            "some bytes");
 
-  EXPECT_EQ(TextResult(Call(16, {ArgRecord::Text("256")})), "0100");
-  EXPECT_EQ(TextResult(Call(17, {ArgRecord::Text("ff")})), "255");
-  const std::string signature = TextResult(
-      Call(14, {data_arg, ArgRecord::Text("1"), ArgRecord::Text("C5")}));
+  EXPECT_EQ(TextResult(Call(command::kInt2Hex, {ArgRecord::Text("256")})), "0100");
+  EXPECT_EQ(TextResult(Call(command::kHex2Int, {ArgRecord::Text("ff")})), "255");
+  const std::string signature =
+      TextResult(Call(command::kRsaEn, {data_arg, ArgRecord::Text("1"), ArgRecord::Text("C5")}));
   EXPECT_EQ(signature, RsaSign("some bytes", "1", "C5"));
-  EXPECT_TRUE(BoolResult(Call(15, {data_arg, ArgRecord::Text(signature.c_str()),
-                                   ArgRecord::Text("1"), ArgRecord::Text("C5")})));
-  EXPECT_FALSE(BoolResult(Call(15, {data_arg, ArgRecord::Text("00"), ArgRecord::Text("1"),
-                                    ArgRecord::Text("C5")})));
+  EXPECT_TRUE(BoolResult(Call(command::kRsaDe, {data_arg, ArgRecord::Text(signature.c_str()),
+                                                ArgRecord::Text("1"), ArgRecord::Text("C5")})));
+  EXPECT_FALSE(BoolResult(Call(command::kRsaDe, {data_arg, ArgRecord::Text("00"),
+                                                 ArgRecord::Text("1"), ArgRecord::Text("C5")})));
 
   const std::string dir = ::testing::TempDir();
   const std::string plain = dir + "/cryptolib_entry_plain";
@@ -340,17 +361,18 @@ TEST_F(CryptoLibraryTest, EveryCommandThroughItsEntry) {
   FILE* f = std::fopen(plain.c_str(), "wb");
   std::fputs("file content", f);
   std::fclose(f);
-  EXPECT_TRUE(BoolResult(Call(8, {ArgRecord::Text(plain.c_str()),
-                                  ArgRecord::Text(encrypted.c_str()), ArgRecord::Text("pw"),
-                                  ArgRecord::Int(2)})));
-  EXPECT_TRUE(BoolResult(Call(9, {ArgRecord::Text(encrypted.c_str()),
-                                  ArgRecord::Text(decrypted.c_str()), ArgRecord::Text("pw"),
-                                  ArgRecord::Int(2)})));
-  EXPECT_EQ(TextResult(Call(11, {ArgRecord::Text(decrypted.c_str()), ArgRecord::Int(31)})),
+  EXPECT_TRUE(BoolResult(Call(command::kEncodeFile,
+                              {ArgRecord::Text(plain.c_str()), ArgRecord::Text(encrypted.c_str()),
+                               ArgRecord::Text("pw"), ArgRecord::Int(2)})));
+  EXPECT_TRUE(BoolResult(Call(
+      command::kDecodeFile, {ArgRecord::Text(encrypted.c_str()), ArgRecord::Text(decrypted.c_str()),
+                             ArgRecord::Text("pw"), ArgRecord::Int(2)})));
+  EXPECT_EQ(TextResult(
+                Call(command::kHashFile, {ArgRecord::Text(decrypted.c_str()), ArgRecord::Int(31)})),
             HashBin("file content", 31));
-  EXPECT_FALSE(BoolResult(Call(8, {ArgRecord::Text(plain.c_str()),
-                                   ArgRecord::Text(encrypted.c_str()), ArgRecord::Text("pw"),
-                                   ArgRecord::Int(21)})));
+  EXPECT_FALSE(BoolResult(Call(command::kEncodeFile,
+                               {ArgRecord::Text(plain.c_str()), ArgRecord::Text(encrypted.c_str()),
+                                ArgRecord::Text("pw"), ArgRecord::Int(21)})));
   std::remove(plain.c_str());
   std::remove(encrypted.c_str());
   std::remove(decrypted.c_str());
@@ -363,23 +385,25 @@ TEST_F(CryptoLibraryTest, EmptyAndNullArgumentsGiveEmptyResults) {
   for (const void* block : blocks) {
     const ArgRecord arg = ArgRecord::Bytes(block);
     for (const ArgRecord& r :
-         {Call(4, {arg, ArgRecord::Text("pw"), ArgRecord::Int(1)}), Call(6, {arg}),
-          Call(10, {arg, ArgRecord::Int(23)}),
-          Call(14, {arg, ArgRecord::Text("3"), ArgRecord::Text("C5")})}) {
+         {Call(command::kEncodeBin, {arg, ArgRecord::Text("pw"), ArgRecord::Int(1)}),
+          Call(command::kBase64Encode, {arg}), Call(command::kHashBin, {arg, ArgRecord::Int(23)}),
+          Call(command::kRsaEn, {arg, ArgRecord::Text("3"), ArgRecord::Text("C5")})}) {
       EXPECT_EQ(r.AsPointer(), nullptr);
       EXPECT_EQ(r.tag, runtime::kTagText);
     }
-    for (const ArgRecord& r : {Call(12, {arg}), Call(13, {arg})}) {
+    for (const ArgRecord& r : {Call(command::kZipBin, {arg}), Call(command::kUnzipBin, {arg})}) {
       EXPECT_EQ(r.AsPointer(), nullptr);
       EXPECT_EQ(r.tag, runtime::kTagBytes);
     }
   }
   const ArgRecord null_text = ArgRecord::Text(nullptr);
-  EXPECT_EQ(Call(5, {null_text, null_text, ArgRecord::Int(1)}).AsPointer(), nullptr);
-  EXPECT_EQ(Call(7, {null_text}).AsPointer(), nullptr);
-  EXPECT_EQ(Call(16, {null_text}).AsPointer(), nullptr);
-  EXPECT_EQ(Call(17, {null_text}).AsPointer(), nullptr);
-  EXPECT_FALSE(BoolResult(Call(8, {null_text, null_text, null_text, ArgRecord::Int(1)})));
+  EXPECT_EQ(Call(command::kDecodeBin, {null_text, null_text, ArgRecord::Int(1)}).AsPointer(),
+            nullptr);
+  EXPECT_EQ(Call(command::kBase64Decode, {null_text}).AsPointer(), nullptr);
+  EXPECT_EQ(Call(command::kInt2Hex, {null_text}).AsPointer(), nullptr);
+  EXPECT_EQ(Call(command::kHex2Int, {null_text}).AsPointer(), nullptr);
+  EXPECT_FALSE(
+      BoolResult(Call(command::kEncodeFile, {null_text, null_text, null_text, ArgRecord::Int(1)})));
 }
 
 TEST_F(CryptoLibraryTest, DecodingCommandsSurviveRandomInput) {
@@ -392,11 +416,16 @@ TEST_F(CryptoLibraryTest, DecodingCommandsSurviveRandomInput) {
     std::string text = junk;
     std::replace(text.begin(), text.end(), '\0', 'A');
     const ArgRecord t = ArgRecord::Text(text.c_str());
-    BytesResult(Call(5, {t, ArgRecord::Text("pw"), ArgRecord::Int(1 + i % 20)}));
-    BytesResult(Call(7, {t}));
-    BytesResult(Call(13, {ArgRecord::Bytes(block.data())}));
-    TextResult(Call(17, {t}));
-    BoolResult(Call(15, {ArgRecord::Bytes(block.data()), t, t, t}));
+    const int algorithm = 1 + i % 20;
+    EXPECT_EQ(BytesResult(
+                  Call(command::kDecodeBin, {t, ArgRecord::Text("pw"), ArgRecord::Int(algorithm)})),
+              DecodeBin(text, "pw", algorithm));
+    EXPECT_EQ(BytesResult(Call(command::kBase64Decode, {t})), Base64Decode(text));
+    EXPECT_EQ(BytesResult(Call(command::kUnzipBin, {ArgRecord::Bytes(block.data())})),
+              UnzipBin(junk));
+    EXPECT_EQ(TextResult(Call(command::kHex2Int, {t})), Hex2Int(text));
+    EXPECT_EQ(BoolResult(Call(command::kRsaDe, {ArgRecord::Bytes(block.data()), t, t, t})),
+              RsaVerify(junk, text, text, text));
   }
 }
 
