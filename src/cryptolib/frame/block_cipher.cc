@@ -29,6 +29,20 @@ void BlockCipher::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t
   }
 }
 
+void BlockCipher::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  const std::size_t block_bytes = BlockSize() / 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    EncryptBlock(in + i * block_bytes, out + i * block_bytes);
+  }
+}
+
+void BlockCipher::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  const std::size_t block_bytes = BlockSize() / 8;
+  for (std::size_t i = 0; i < count; ++i) {
+    DecryptBlock(in + i * block_bytes, out + i * block_bytes);
+  }
+}
+
 std::string BlockCipher::EncryptText(std::string_view text) {
   std::string out(text.size(), '\0');
   EncryptCFB8bit(reinterpret_cast<const std::uint8_t*>(text.data()),

@@ -71,6 +71,14 @@ class BlockCipher : public Cipher {
   // The algorithm's one-block transform, called only on an initialised object.
   virtual void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) = 0;
   virtual void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) = 0;
+  // count independent blocks (BlockSize / 8 bytes each, back to back), each transformed as
+  // EncryptBlock/DecryptBlock would; out may be in itself but must not overlap it otherwise.
+  // The modes whose blocks do not depend on each other (ECB, CBC decryption, the windows of
+  // 8-bit CFB decryption) hand over many blocks at once so that an algorithm can keep several
+  // in flight; the default runs the one-block transform, an algorithm with a wider path
+  // overrides these. Called only on an initialised object.
+  virtual void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+  virtual void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   void CheckInitialized() const;
 
