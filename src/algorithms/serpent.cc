@@ -1,7 +1,11 @@
 #include "algorithms/serpent.h"
 
+#include <immintrin.h>
+
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
@@ -11,8 +15,16 @@ namespace quillan {
 
 namespace {
 
-// The four words of the block (or of a subkey); word k holds bit k of all 32 nibbles.
-using Words = std::array<std::uint32_t, 4>;
+// The four words of a block (or of a subkey); word k holds bit k of all 32 nibbles. The
+// round functions are written once over the word type W: std::uint32_t for one block, or a
+// vector of 32-bit lanes that carries word k of several blocks, one block per lane.
+template <typename W>
+using Quad = std::array<W, 4>;
+using Words = Quad<std::uint32_t>;
+
+// Eight and sixteen 32-bit lanes (one ymm or zmm register) for the multi-block paths.
+typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
+typedef std::uint32_t Lanes16 __attribute__((vector_size(64)));
 
 constexpr std::uint32_t kPhi = 0x9E3779B9;  // the fractional part of the golden ratio
 
@@ -21,8 +33,9 @@ constexpr std::uint32_t kPhi = 0x9E3779B9;  // the fractional part of the golden
 // to bit j of x[3]. Five registers; the result is gathered back into x in bit order.
 
 // S-box 0 on 32 bitsliced nibbles.
-inline void S0(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S0(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r3 ^= r0;
   r4 = r1;
   r1 &= r3;
@@ -45,8 +58,9 @@ inline void S0(Words& x) {
 }
 
 // S-box 1 on 32 bitsliced nibbles.
-inline void S1(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S1(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r0 = ~r0;
   r2 = ~r2;
   r4 = r0;
@@ -69,8 +83,9 @@ inline void S1(Words& x) {
 }
 
 // S-box 2 on 32 bitsliced nibbles.
-inline void S2(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S2(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r0;
   r0 &= r2;
   r0 ^= r3;
@@ -91,8 +106,9 @@ inline void S2(Words& x) {
 }
 
 // S-box 3 on 32 bitsliced nibbles.
-inline void S3(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S3(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r0;
   r0 |= r3;
   r3 ^= r1;
@@ -116,8 +132,9 @@ inline void S3(Words& x) {
 }
 
 // S-box 4 on 32 bitsliced nibbles.
-inline void S4(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S4(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r1 ^= r3;
   r3 = ~r3;
   r2 ^= r3;
@@ -142,8 +159,9 @@ inline void S4(Words& x) {
 }
 
 // S-box 5 on 32 bitsliced nibbles.
-inline void S5(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S5(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r0 ^= r1;
   r1 ^= r3;
   r3 = ~r3;
@@ -167,8 +185,9 @@ inline void S5(Words& x) {
 }
 
 // S-box 6 on 32 bitsliced nibbles.
-inline void S6(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S6(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r2 = ~r2;
   r4 = r3;
   r3 &= r0;
@@ -191,8 +210,9 @@ inline void S6(Words& x) {
 }
 
 // S-box 7 on 32 bitsliced nibbles.
-inline void S7(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void S7(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r2;
   r2 &= r1;
   r2 ^= r3;
@@ -217,8 +237,9 @@ inline void S7(Words& x) {
 }
 
 // The inverse of S-box 0 on 32 bitsliced nibbles.
-inline void InvS0(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS0(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r2 = ~r2;
   r4 = r1;
   r1 |= r0;
@@ -242,8 +263,9 @@ inline void InvS0(Words& x) {
 }
 
 // The inverse of S-box 1 on 32 bitsliced nibbles.
-inline void InvS1(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS1(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r1;
   r1 ^= r3;
   r3 &= r1;
@@ -267,8 +289,9 @@ inline void InvS1(Words& x) {
 }
 
 // The inverse of S-box 2 on 32 bitsliced nibbles.
-inline void InvS2(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS2(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r2 ^= r3;
   r3 ^= r0;
   r4 = r3;
@@ -292,8 +315,9 @@ inline void InvS2(Words& x) {
 }
 
 // The inverse of S-box 3 on 32 bitsliced nibbles.
-inline void InvS3(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS3(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r2;
   r2 ^= r1;
   r1 &= r2;
@@ -316,8 +340,9 @@ inline void InvS3(Words& x) {
 }
 
 // The inverse of S-box 4 on 32 bitsliced nibbles.
-inline void InvS4(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS4(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r2;
   r2 &= r3;
   r2 ^= r1;
@@ -342,8 +367,9 @@ inline void InvS4(Words& x) {
 }
 
 // The inverse of S-box 5 on 32 bitsliced nibbles.
-inline void InvS5(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS5(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r1 = ~r1;
   r4 = r3;
   r2 ^= r1;
@@ -367,8 +393,9 @@ inline void InvS5(Words& x) {
 }
 
 // The inverse of S-box 6 on 32 bitsliced nibbles.
-inline void InvS6(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS6(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r0 ^= r2;
   r4 = r2;
   r2 &= r0;
@@ -390,8 +417,9 @@ inline void InvS6(Words& x) {
 }
 
 // The inverse of S-box 7 on 32 bitsliced nibbles.
-inline void InvS7(Words& x) {
-  std::uint32_t r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
+template <typename W>
+[[gnu::always_inline]] inline void InvS7(Quad<W>& x) {
+  W r0 = x[0], r1 = x[1], r2 = x[2], r3 = x[3], r4;
   r4 = r2;
   r2 ^= r0;
   r0 &= r3;
@@ -415,52 +443,279 @@ inline void InvS7(Words& x) {
 }
 
 
-inline void KeyMix(Words& x, const std::uint32_t k[4]) {
+// Rotations in place (a vector returned by value would cross a function boundary of the
+// portable code's calling convention before inlining).
+template <int kBits, typename W>
+[[gnu::always_inline]] inline void Rotl(W& x) {
+  x = (x << kBits) | (x >> (32 - kBits));
+}
+
+template <int kBits, typename W>
+[[gnu::always_inline]] inline void Rotr(W& x) {
+  x = (x >> kBits) | (x << (32 - kBits));
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void KeyMix(Quad<W>& x, const std::uint32_t k[4]) {
   x[0] ^= k[0];
   x[1] ^= k[1];
   x[2] ^= k[2];
   x[3] ^= k[3];
 }
 
-inline void LinearTransform(Words& x) {
-  x[0] = std::rotl(x[0], 13);
-  x[2] = std::rotl(x[2], 3);
+template <typename W>
+[[gnu::always_inline]] inline void LinearTransform(Quad<W>& x) {
+  Rotl<13>(x[0]);
+  Rotl<3>(x[2]);
   x[1] ^= x[0] ^ x[2];
   x[3] ^= x[2] ^ (x[0] << 3);
-  x[1] = std::rotl(x[1], 1);
-  x[3] = std::rotl(x[3], 7);
+  Rotl<1>(x[1]);
+  Rotl<7>(x[3]);
   x[0] ^= x[1] ^ x[3];
   x[2] ^= x[3] ^ (x[1] << 7);
-  x[0] = std::rotl(x[0], 5);
-  x[2] = std::rotl(x[2], 22);
+  Rotl<5>(x[0]);
+  Rotl<22>(x[2]);
 }
 
-inline void InverseLinearTransform(Words& x) {
-  x[2] = std::rotr(x[2], 22);
-  x[0] = std::rotr(x[0], 5);
+template <typename W>
+[[gnu::always_inline]] inline void InverseLinearTransform(Quad<W>& x) {
+  Rotr<22>(x[2]);
+  Rotr<5>(x[0]);
   x[2] ^= x[3] ^ (x[1] << 7);
   x[0] ^= x[1] ^ x[3];
-  x[3] = std::rotr(x[3], 7);
-  x[1] = std::rotr(x[1], 1);
+  Rotr<7>(x[3]);
+  Rotr<1>(x[1]);
   x[3] ^= x[2] ^ (x[0] << 3);
   x[1] ^= x[0] ^ x[2];
-  x[2] = std::rotr(x[2], 3);
-  x[0] = std::rotr(x[0], 13);
+  Rotr<3>(x[2]);
+  Rotr<13>(x[0]);
 }
 
 // One forward round: key mixing, the round's S-box, the linear transformation.
-template <void (*kSbox)(Words&)>
-inline void Round(Words& x, const std::uint32_t k[4]) {
+template <typename W, void (*kSbox)(Quad<W>&)>
+[[gnu::always_inline]] inline void Round(Quad<W>& x, const std::uint32_t k[4]) {
   KeyMix(x, k);
   kSbox(x);
   LinearTransform(x);
 }
 
-template <void (*kInvSbox)(Words&)>
-inline void InverseRound(Words& x, const std::uint32_t k[4]) {
+template <typename W, void (*kInvSbox)(Quad<W>&)>
+[[gnu::always_inline]] inline void InverseRound(Quad<W>& x, const std::uint32_t k[4]) {
   InverseLinearTransform(x);
   kInvSbox(x);
   KeyMix(x, k);
+}
+
+// The 32 rounds on whatever x carries.
+template <typename W>
+[[gnu::always_inline]] inline void EncryptWords(Quad<W>& x, const Serpent::Subkeys k) {
+  for (int r = 0; r < 24; r += 8) {
+    Round<W, S0<W>>(x, k[r]);
+    Round<W, S1<W>>(x, k[r + 1]);
+    Round<W, S2<W>>(x, k[r + 2]);
+    Round<W, S3<W>>(x, k[r + 3]);
+    Round<W, S4<W>>(x, k[r + 4]);
+    Round<W, S5<W>>(x, k[r + 5]);
+    Round<W, S6<W>>(x, k[r + 6]);
+    Round<W, S7<W>>(x, k[r + 7]);
+  }
+  Round<W, S0<W>>(x, k[24]);
+  Round<W, S1<W>>(x, k[25]);
+  Round<W, S2<W>>(x, k[26]);
+  Round<W, S3<W>>(x, k[27]);
+  Round<W, S4<W>>(x, k[28]);
+  Round<W, S5<W>>(x, k[29]);
+  Round<W, S6<W>>(x, k[30]);
+  // The last round replaces the linear transformation by a final key mixing.
+  KeyMix(x, k[31]);
+  S7(x);
+  KeyMix(x, k[32]);
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void DecryptWords(Quad<W>& x, const Serpent::Subkeys k) {
+  KeyMix(x, k[32]);
+  InvS7(x);
+  KeyMix(x, k[31]);
+  InverseRound<W, InvS6<W>>(x, k[30]);
+  InverseRound<W, InvS5<W>>(x, k[29]);
+  InverseRound<W, InvS4<W>>(x, k[28]);
+  InverseRound<W, InvS3<W>>(x, k[27]);
+  InverseRound<W, InvS2<W>>(x, k[26]);
+  InverseRound<W, InvS1<W>>(x, k[25]);
+  InverseRound<W, InvS0<W>>(x, k[24]);
+  for (int r = 16; r >= 0; r -= 8) {
+    InverseRound<W, InvS7<W>>(x, k[r + 7]);
+    InverseRound<W, InvS6<W>>(x, k[r + 6]);
+    InverseRound<W, InvS5<W>>(x, k[r + 5]);
+    InverseRound<W, InvS4<W>>(x, k[r + 4]);
+    InverseRound<W, InvS3<W>>(x, k[r + 3]);
+    InverseRound<W, InvS2<W>>(x, k[r + 2]);
+    InverseRound<W, InvS1<W>>(x, k[r + 1]);
+    InverseRound<W, InvS0<W>>(x, k[r]);
+  }
+}
+
+void EncryptOne(const Serpent::Subkeys k, const std::uint8_t* in, std::uint8_t* out) {
+  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
+  EncryptWords(x, k);
+  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
+}
+
+void DecryptOne(const Serpent::Subkeys k, const std::uint8_t* in, std::uint8_t* out) {
+  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
+  DecryptWords(x, k);
+  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
+}
+
+void EncryptBlocksPortable(const Serpent::Subkeys k, const std::uint8_t* in, std::uint8_t* out,
+                           std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) EncryptOne(k, in + 16 * i, out + 16 * i);
+}
+
+void DecryptBlocksPortable(const Serpent::Subkeys k, const std::uint8_t* in, std::uint8_t* out,
+                           std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) DecryptOne(k, in + 16 * i, out + 16 * i);
+}
+
+// The 4x4 word transposition within each 128-bit lane that turns four registers of whole
+// blocks into four registers of one word each (and back: it is its own inverse). Each lane
+// then carries one block; which block sits in which lane does not matter as long as the way
+// back is the same.
+__attribute__((target("avx2"))) inline void Transpose(__m256i (&r)[4]) {
+  const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+  const __m256i t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+  const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+  const __m256i t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+  r[0] = _mm256_unpacklo_epi64(t0, t2);
+  r[1] = _mm256_unpackhi_epi64(t0, t2);
+  r[2] = _mm256_unpacklo_epi64(t1, t3);
+  r[3] = _mm256_unpackhi_epi64(t1, t3);
+}
+
+__attribute__((target("avx512f"))) inline void Transpose(Lanes16 (&r)[4]) {
+  constexpr Lanes16 kLow32 = {0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29};
+  constexpr Lanes16 kHigh32 = {2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31};
+  constexpr Lanes16 kLow64 = {0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29};
+  constexpr Lanes16 kHigh64 = {2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31};
+  const Lanes16 t0 = __builtin_shuffle(r[0], r[1], kLow32);
+  const Lanes16 t1 = __builtin_shuffle(r[0], r[1], kHigh32);
+  const Lanes16 t2 = __builtin_shuffle(r[2], r[3], kLow32);
+  const Lanes16 t3 = __builtin_shuffle(r[2], r[3], kHigh32);
+  r[0] = __builtin_shuffle(t0, t2, kLow64);
+  r[1] = __builtin_shuffle(t0, t2, kHigh64);
+  r[2] = __builtin_shuffle(t1, t3, kLow64);
+  r[3] = __builtin_shuffle(t1, t3, kHigh64);
+}
+
+// Eight blocks at in (128 bytes) through the cipher in the lanes of ymm registers.
+template <bool kEncrypt>
+__attribute__((target("avx2"))) inline void CryptEight(const Serpent::Subkeys k,
+                                                       const std::uint8_t* in,
+                                                       std::uint8_t* out) {
+  __m256i r[4];
+  for (int i = 0; i < 4; ++i) {
+    r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * i));
+  }
+  Transpose(r);
+  Quad<Lanes8> x = {(Lanes8)r[0], (Lanes8)r[1], (Lanes8)r[2], (Lanes8)r[3]};
+  if constexpr (kEncrypt) {
+    EncryptWords(x, k);
+  } else {
+    DecryptWords(x, k);
+  }
+  for (int i = 0; i < 4; ++i) r[i] = (__m256i)x[i];
+  Transpose(r);
+  for (int i = 0; i < 4; ++i) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * i), r[i]);
+  }
+}
+
+// Sixteen blocks at in (256 bytes) in the lanes of zmm registers.
+template <bool kEncrypt>
+__attribute__((target("avx512f"))) inline void CryptSixteen(const Serpent::Subkeys k,
+                                                            const std::uint8_t* in,
+                                                            std::uint8_t* out) {
+  Lanes16 r[4];
+  std::memcpy(r, in, sizeof(r));
+  Transpose(r);
+  Quad<Lanes16> x = {r[0], r[1], r[2], r[3]};
+  if constexpr (kEncrypt) {
+    EncryptWords(x, k);
+  } else {
+    DecryptWords(x, k);
+  }
+  for (int i = 0; i < 4; ++i) r[i] = x[i];
+  Transpose(r);
+  std::memcpy(out, r, sizeof(r));
+}
+
+// Fewer blocks than a register holds go through a zero-padded copy, so that short runs (the
+// windows of 8-bit CFB, the last blocks of a message) still take the wide path.
+template <std::size_t kLanes, typename Kernel>
+inline void CryptTail(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                      Kernel&& kernel) {
+  std::uint8_t buffer[16 * kLanes] = {};
+  std::memcpy(buffer, in, 16 * count);
+  kernel(buffer, buffer);
+  std::memcpy(out, buffer, 16 * count);
+  SecureFillObject(buffer, 0);
+}
+
+template <bool kEncrypt>
+__attribute__((target("avx2"))) void CryptBlocksAvx2(const Serpent::Subkeys k,
+                                                     const std::uint8_t* in, std::uint8_t* out,
+                                                     std::size_t count) {
+  for (; count >= 8; count -= 8, in += 128, out += 128) CryptEight<kEncrypt>(k, in, out);
+  if (count > 0) {
+    CryptTail<8>(in, out, count, [k](const std::uint8_t* from, std::uint8_t* to) {
+      CryptEight<kEncrypt>(k, from, to);
+    });
+  }
+}
+
+template <bool kEncrypt>
+__attribute__((target("avx2,avx512f"))) void CryptBlocksAvx512(const Serpent::Subkeys k,
+                                                               const std::uint8_t* in,
+                                                               std::uint8_t* out,
+                                                               std::size_t count) {
+  for (; count >= 16; count -= 16, in += 256, out += 256) CryptSixteen<kEncrypt>(k, in, out);
+  if (count > 8) {
+    CryptTail<16>(in, out, count, [k](const std::uint8_t* from, std::uint8_t* to) {
+      CryptSixteen<kEncrypt>(k, from, to);
+    });
+  } else if (count > 0) {
+    CryptBlocksAvx2<kEncrypt>(k, in, out, count);
+  }
+}
+
+using BlocksFunction = void (*)(const Serpent::Subkeys, const std::uint8_t*, std::uint8_t*,
+                                std::size_t);
+
+struct BlocksFunctions {
+  BlocksFunction encrypt;
+  BlocksFunction decrypt;
+};
+
+BlocksFunctions FunctionsFor(serpent_lanes::Isa isa) {
+  switch (isa) {
+    case serpent_lanes::Isa::kAvx512: return {CryptBlocksAvx512<true>, CryptBlocksAvx512<false>};
+    case serpent_lanes::Isa::kAvx2: return {CryptBlocksAvx2<true>, CryptBlocksAvx2<false>};
+    default: return {EncryptBlocksPortable, DecryptBlocksPortable};
+  }
+}
+
+serpent_lanes::Isa BestIsa() {
+  for (serpent_lanes::Isa isa : {serpent_lanes::Isa::kAvx512, serpent_lanes::Isa::kAvx2}) {
+    if (serpent_lanes::Supported(isa)) return isa;
+  }
+  return serpent_lanes::Isa::kPortable;
+}
+
+// Chosen once per process from the CPU's features.
+const BlocksFunctions& Best() {
+  static const BlocksFunctions best = FunctionsFor(BestIsa());
+  return best;
 }
 
 // Passes a prekey through S-box n (the key schedule chooses the box at run time).
@@ -526,55 +781,38 @@ void Serpent::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SerpentSubkeys(key, size_bits, k_);
 }
 
-void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
-  for (int r = 0; r < 24; r += 8) {
-    Round<S0>(x, k_[r]);
-    Round<S1>(x, k_[r + 1]);
-    Round<S2>(x, k_[r + 2]);
-    Round<S3>(x, k_[r + 3]);
-    Round<S4>(x, k_[r + 4]);
-    Round<S5>(x, k_[r + 5]);
-    Round<S6>(x, k_[r + 6]);
-    Round<S7>(x, k_[r + 7]);
-  }
-  Round<S0>(x, k_[24]);
-  Round<S1>(x, k_[25]);
-  Round<S2>(x, k_[26]);
-  Round<S3>(x, k_[27]);
-  Round<S4>(x, k_[28]);
-  Round<S5>(x, k_[29]);
-  Round<S6>(x, k_[30]);
-  // The last round replaces the linear transformation by a final key mixing.
-  KeyMix(x, k_[31]);
-  S7(x);
-  KeyMix(x, k_[32]);
-  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
+void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(k_, in, out); }
+
+void Serpent::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(k_, in, out); }
+
+void Serpent::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  Best().encrypt(k_, in, out, count);
 }
 
-void Serpent::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  Words x = {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 8), LoadLe32(in + 12)};
-  KeyMix(x, k_[32]);
-  InvS7(x);
-  KeyMix(x, k_[31]);
-  InverseRound<InvS6>(x, k_[30]);
-  InverseRound<InvS5>(x, k_[29]);
-  InverseRound<InvS4>(x, k_[28]);
-  InverseRound<InvS3>(x, k_[27]);
-  InverseRound<InvS2>(x, k_[26]);
-  InverseRound<InvS1>(x, k_[25]);
-  InverseRound<InvS0>(x, k_[24]);
-  for (int r = 16; r >= 0; r -= 8) {
-    InverseRound<InvS7>(x, k_[r + 7]);
-    InverseRound<InvS6>(x, k_[r + 6]);
-    InverseRound<InvS5>(x, k_[r + 5]);
-    InverseRound<InvS4>(x, k_[r + 4]);
-    InverseRound<InvS3>(x, k_[r + 3]);
-    InverseRound<InvS2>(x, k_[r + 2]);
-    InverseRound<InvS1>(x, k_[r + 1]);
-    InverseRound<InvS0>(x, k_[r]);
-  }
-  for (int i = 0; i < 4; ++i) StoreLe32(out + 4 * i, x[i]);
+void Serpent::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  Best().decrypt(k_, in, out, count);
 }
+
+namespace serpent_lanes {
+
+bool Supported(Isa isa) {
+  switch (isa) {
+    case Isa::kAvx512: return __builtin_cpu_supports("avx512f") && Supported(Isa::kAvx2);
+    case Isa::kAvx2: return __builtin_cpu_supports("avx2");
+    default: return true;
+  }
+}
+
+void EncryptBlocks(Isa isa, const Serpent::Subkeys subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count) {
+  FunctionsFor(isa).encrypt(subkeys, in, out, count);
+}
+
+void DecryptBlocks(Isa isa, const Serpent::Subkeys subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count) {
+  FunctionsFor(isa).decrypt(subkeys, in, out, count);
+}
+
+}  // namespace serpent_lanes
 
 }  // namespace quillan

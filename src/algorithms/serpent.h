@@ -3,6 +3,7 @@
 #ifndef QUILLAN_ALGORITHMS_SERPENT_H_
 #define QUILLAN_ALGORITHMS_SERPENT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -29,8 +30,13 @@ class Serpent final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Many blocks at once in the lanes of the widest vector registers the CPU has.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block paths
+
   Subkeys k_;
 };
 
@@ -38,6 +44,23 @@ class Serpent final : public BlockCipher128 {
 // (1..256; the first size_bits / 8 bytes are read, a 1 bit is set right after bit
 // size_bits - 1 when the key is shorter than 256 bits).
 void SerpentSubkeys(const std::uint8_t* key, std::uint32_t size_bits, Serpent::Subkeys subkeys);
+
+// The multi-block transforms by instruction set, each reachable on its own so that the wide
+// paths can be held to the portable one. Serpent picks the widest supported path once.
+namespace serpent_lanes {
+
+enum class Isa { kPortable, kAvx2, kAvx512 };
+
+// Whether this CPU (and its operating system) runs the path.
+bool Supported(Isa isa);
+// count blocks, as EncryptBlocks/DecryptBlocks take them, with the schedule subkeys; isa
+// must be supported.
+void EncryptBlocks(Isa isa, const Serpent::Subkeys subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count);
+void DecryptBlocks(Isa isa, const Serpent::Subkeys subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count);
+
+}  // namespace serpent_lanes
 
 }  // namespace quillan
 
