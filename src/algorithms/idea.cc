@@ -1,6 +1,7 @@
 #include "algorithms/idea.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
@@ -69,7 +70,56 @@ void Transform(const std::uint16_t* k, const std::uint8_t* in, std::uint8_t* out
   out[7] = static_cast<std::uint8_t>(y4);
 }
 
+using BlocksFunction = void (*)(const std::uint16_t* keys, const std::uint8_t* in,
+                                std::uint8_t* out, std::size_t count);
+
+void RunPortable(const std::uint16_t* keys, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) Transform(keys, in + 8 * i, out + 8 * i);
+}
+
+BlocksFunction PathFunction(idea_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case idea_paths::Path::kSse2: return idea_internal::RunSse2;
+    case idea_paths::Path::kAvx2: return idea_internal::RunAvx2;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(idea_paths::kPaths); it != std::rend(idea_paths::kPaths); ++it) {
+      if (idea_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
+}
+
 }  // namespace
+
+namespace idea_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kSse2: return __builtin_cpu_supports("sse2");
+    case Path::kAvx2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Idea& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  PathFunction(path)(encrypt ? cipher.encrypt_keys_ : cipher.decrypt_keys_, in, out, count);
+}
+
+}  // namespace idea_paths
 
 bool Idea::KnownAnswerTest() const {
   static constexpr BlockVector kVectors[] = {
@@ -146,6 +196,14 @@ void Idea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Idea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   Transform(decrypt_keys_, in, out);
+}
+
+void Idea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(encrypt_keys_, in, out, count);
+}
+
+void Idea::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(decrypt_keys_, in, out, count);
 }
 
 }  // namespace quillan
