@@ -1,6 +1,7 @@
 #include "algorithms/tea.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
@@ -10,19 +11,102 @@ namespace quillan {
 
 namespace {
 
-constexpr std::uint32_t kDelta = 0x9E3779B9;
-constexpr int kCycles = 32;
+using tea_internal::kCycles;
+using tea_internal::kDelta;
 // kCycles x kDelta modulo 2^32: the sum after the last encryption cycle.
 constexpr std::uint32_t kFinalSum = static_cast<std::uint32_t>(kDelta * kCycles);
 static_assert(kFinalSum == 0xC6EF3720);
 
 // The variant's half-round: the sum of the shifted word, the word masked with one key word,
-// the right-shifted word masked with the running sum, and the other key word.
-inline std::uint32_t Mix(std::uint32_t v, std::uint32_t sum, std::uint32_t ka, std::uint32_t kb) {
-  return (v << 4) + (ka ^ v) + ((v >> 5) ^ sum) + kb;
+// the right-shifted word masked with the running sum, and the other key word. Each cycle
+// waits on the one before, so the sum is grouped to put as few steps as possible between v
+// and the result.
+inline std::uint32_t Mix(std::uint32_t v, std::uint32_t sum, std::uint32_t ka) {
+  return ((v << 4) + (ka ^ v)) + ((v >> 5) ^ sum);
+}
+
+void EncryptOne(const std::uint32_t* k, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t x = LoadBe32(in);
+  std::uint32_t y = LoadBe32(in + 4);
+  const std::uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+  std::uint32_t sum = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    sum += kDelta;
+    x = (x + k1) + Mix(y, sum, k0);
+    y = (y + k3) + Mix(x, sum, k2);
+  }
+  StoreBe32(out, x);
+  StoreBe32(out + 4, y);
+}
+
+void DecryptOne(const std::uint32_t* k, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t x = LoadBe32(in);
+  std::uint32_t y = LoadBe32(in + 4);
+  const std::uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+  std::uint32_t sum = kFinalSum;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    y = (y - k3) - Mix(x, sum, k2);
+    x = (x - k1) - Mix(y, sum, k0);
+    sum -= kDelta;
+  }
+  StoreBe32(out, x);
+  StoreBe32(out + 4, y);
+}
+
+using BlocksFunction = void (*)(const std::uint32_t* k, bool encrypt, const std::uint8_t* in,
+                                std::uint8_t* out, std::size_t count);
+
+void RunPortable(const std::uint32_t* k, bool encrypt, const std::uint8_t* in,
+                 std::uint8_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (encrypt) {
+      EncryptOne(k, in + 8 * i, out + 8 * i);
+    } else {
+      DecryptOne(k, in + 8 * i, out + 8 * i);
+    }
+  }
+}
+
+BlocksFunction PathFunction(tea_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case tea_paths::Path::kAvx2: return tea_internal::RunAvx2;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(tea_paths::kPaths); it != std::rend(tea_paths::kPaths); ++it) {
+      if (tea_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
 }
 
 }  // namespace
+
+namespace tea_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kAvx2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Tea& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  PathFunction(path)(cipher.k_, encrypt, in, out, count);
+}
+
+}  // namespace tea_paths
 
 void Tea::Wipe() {
   SecureFillObject(k_, 0);
@@ -41,32 +125,16 @@ void Tea::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(padded, 0);
 }
 
-void Tea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t x = LoadBe32(in);
-  std::uint32_t y = LoadBe32(in + 4);
-  const std::uint32_t k0 = k_[0], k1 = k_[1], k2 = k_[2], k3 = k_[3];
-  std::uint32_t sum = 0;
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
-    sum += kDelta;
-    x += Mix(y, sum, k0, k1);
-    y += Mix(x, sum, k2, k3);
-  }
-  StoreBe32(out, x);
-  StoreBe32(out + 4, y);
+void Tea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(k_, in, out); }
+
+void Tea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(k_, in, out); }
+
+void Tea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(k_, true, in, out, count);
 }
 
-void Tea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t x = LoadBe32(in);
-  std::uint32_t y = LoadBe32(in + 4);
-  const std::uint32_t k0 = k_[0], k1 = k_[1], k2 = k_[2], k3 = k_[3];
-  std::uint32_t sum = kFinalSum;
-  for (int cycle = 0; cycle < kCycles; ++cycle) {
-    y -= Mix(x, sum, k2, k3);
-    x -= Mix(y, sum, k0, k1);
-    sum -= kDelta;
-  }
-  StoreBe32(out, x);
-  StoreBe32(out + 4, y);
+void Tea::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(k_, false, in, out, count);
 }
 
 bool Tea::KnownAnswerTest() const {
