@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
@@ -23,7 +24,84 @@ constexpr std::array<std::uint32_t, Rc5::kSubkeys> kInitialSubkeys = [] {
   return s;
 }();
 
+void EncryptOne(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in) + s[0];
+  std::uint32_t b = LoadLe32(in + 4) + s[1];
+  for (int r = 1; r <= Rc5::kRounds; ++r) {
+    a = std::rotl(a ^ b, static_cast<int>(b & 31)) + s[2 * r];
+    b = std::rotl(b ^ a, static_cast<int>(a & 31)) + s[2 * r + 1];
+  }
+  StoreLe32(out, a);
+  StoreLe32(out + 4, b);
+}
+
+void DecryptOne(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  for (int r = Rc5::kRounds; r >= 1; --r) {
+    b = std::rotr(b - s[2 * r + 1], static_cast<int>(a & 31)) ^ a;
+    a = std::rotr(a - s[2 * r], static_cast<int>(b & 31)) ^ b;
+  }
+  StoreLe32(out, a - s[0]);
+  StoreLe32(out + 4, b - s[1]);
+}
+
+using BlocksFunction = void (*)(const std::uint32_t* keys, bool encrypt, const std::uint8_t* in,
+                                std::uint8_t* out, std::size_t count);
+
+void RunPortable(const std::uint32_t* s, bool encrypt, const std::uint8_t* in,
+                 std::uint8_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (encrypt) {
+      EncryptOne(s, in + 8 * i, out + 8 * i);
+    } else {
+      DecryptOne(s, in + 8 * i, out + 8 * i);
+    }
+  }
+}
+
+BlocksFunction PathFunction(rc5_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case rc5_paths::Path::kAvx2: return rc5_internal::RunAvx2;
+    case rc5_paths::Path::kAvx512: return rc5_internal::RunAvx512;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(rc5_paths::kPaths); it != std::rend(rc5_paths::kPaths); ++it) {
+      if (rc5_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
+}
+
 }  // namespace
+
+namespace rc5_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kAvx2: return __builtin_cpu_supports("avx2");
+    case Path::kAvx512: return __builtin_cpu_supports("avx512f");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Rc5& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  PathFunction(path)(cipher.s_, encrypt, in, out, count);
+}
+
+}  // namespace rc5_paths
 
 void Rc5::Wipe() {
   SecureFillObject(s_, 0xFF);
@@ -59,26 +137,16 @@ void Rc5::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(x, 0);
 }
 
-void Rc5::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in) + s_[0];
-  std::uint32_t b = LoadLe32(in + 4) + s_[1];
-  for (int r = 1; r <= kRounds; ++r) {
-    a = std::rotl(a ^ b, static_cast<int>(b & 31)) + s_[2 * r];
-    b = std::rotl(b ^ a, static_cast<int>(a & 31)) + s_[2 * r + 1];
-  }
-  StoreLe32(out, a);
-  StoreLe32(out + 4, b);
+void Rc5::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(s_, in, out); }
+
+void Rc5::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(s_, in, out); }
+
+void Rc5::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(s_, true, in, out, count);
 }
 
-void Rc5::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in);
-  std::uint32_t b = LoadLe32(in + 4);
-  for (int r = kRounds; r >= 1; --r) {
-    b = std::rotr(b - s_[2 * r + 1], static_cast<int>(a & 31)) ^ a;
-    a = std::rotr(a - s_[2 * r], static_cast<int>(b & 31)) ^ b;
-  }
-  StoreLe32(out, a - s_[0]);
-  StoreLe32(out + 4, b - s_[1]);
+void Rc5::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(s_, false, in, out, count);
 }
 
 bool Rc5::KnownAnswerTest() const {

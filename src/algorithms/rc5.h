@@ -2,9 +2,11 @@
 #ifndef QUILLAN_ALGORITHMS_RC5_H_
 #define QUILLAN_ALGORITHMS_RC5_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/rc5_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -29,8 +31,14 @@ class Rc5 final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of rc5_paths that the processor runs.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend void rc5_paths::RunBlocks(const Rc5& cipher, rc5_paths::Path path, bool encrypt,
+                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
   std::uint32_t s_[kSubkeys] = {};
 };
 
