@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
@@ -10,11 +11,8 @@
 
 namespace quillan {
 
-namespace {
-
-// The S-box set of the GOST R 34.11-94 test parameters: kSbox[n] substitutes nibble n
-// (bits 4n .. 4n + 3) of the round function's input.
-constexpr std::uint8_t kSbox[8][16] = {
+// The S-box set of the GOST R 34.11-94 test parameters.
+constexpr std::uint8_t gost_internal::kSbox[8][16] = {
     {4, 10, 9, 2, 13, 8, 0, 14, 6, 11, 1, 12, 7, 15, 5, 3},
     {14, 11, 4, 12, 6, 13, 15, 10, 2, 3, 8, 1, 0, 7, 5, 9},
     {5, 8, 1, 13, 10, 3, 4, 2, 14, 15, 12, 7, 6, 0, 9, 11},
@@ -24,6 +22,10 @@ constexpr std::uint8_t kSbox[8][16] = {
     {13, 11, 4, 1, 3, 15, 5, 9, 0, 10, 14, 7, 6, 8, 2, 12},
     {1, 15, 13, 0, 5, 7, 10, 4, 9, 2, 3, 14, 6, 11, 8, 12},
 };
+
+namespace {
+
+using gost_internal::kSbox;
 
 // The substitution and the 11-bit rotation folded into one table per input byte: the round
 // function is the XOR of four look-ups.
@@ -61,7 +63,92 @@ inline void Descending(std::uint32_t& a, std::uint32_t& b, const std::uint32_t k
   }
 }
 
+// The 32 round keys in the order the rounds take them: K0..K7 three times and K7..K0 once to
+// encrypt; decryption is the same rounds with the order reversed.
+void RoundKeys(const std::uint32_t k[8], bool encrypt, std::uint32_t round_keys[32]) {
+  for (int r = 0; r < 32; ++r) {
+    const int i = r < 24 ? r % 8 : 7 - r % 8;
+    round_keys[encrypt ? r : 31 - r] = k[i];
+  }
+}
+
+// kBlocks blocks side by side, so that their independent look-ups overlap.
+template <int kBlocks>
+void Transform(const std::uint32_t* round_keys, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a[kBlocks], b[kBlocks];
+  for (int i = 0; i < kBlocks; ++i) {
+    a[i] = LoadLe32(in + 8 * i);
+    b[i] = LoadLe32(in + 8 * i + 4);
+  }
+  for (int r = 0; r < 32; r += 2) {
+    for (int i = 0; i < kBlocks; ++i) b[i] ^= F(a[i] + round_keys[r]);
+    for (int i = 0; i < kBlocks; ++i) a[i] ^= F(b[i] + round_keys[r + 1]);
+  }
+  for (int i = 0; i < kBlocks; ++i) {
+    StoreLe32(out + 8 * i, b[i]);
+    StoreLe32(out + 8 * i + 4, a[i]);
+  }
+}
+
+void RunPortable(const std::uint32_t* round_keys, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) {
+  for (; count >= 4; count -= 4, in += 32, out += 32) Transform<4>(round_keys, in, out);
+  for (; count > 0; --count, in += 8, out += 8) Transform<1>(round_keys, in, out);
+}
+
+using BlocksFunction = void (*)(const std::uint32_t* round_keys, const std::uint8_t* in,
+                                std::uint8_t* out, std::size_t count);
+
+BlocksFunction PathFunction(gost_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case gost_paths::Path::kAvx512Vbmi: return gost_internal::RunAvx512Vbmi;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(gost_paths::kPaths); it != std::rend(gost_paths::kPaths); ++it) {
+      if (gost_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
+}
+
+void RunWithKeys(BlocksFunction run, const std::uint32_t k[8], bool encrypt,
+                 const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  std::uint32_t round_keys[32];
+  RoundKeys(k, encrypt, round_keys);
+  run(round_keys, in, out, count);
+  SecureFillObject(round_keys, 0);
+}
+
 }  // namespace
+
+namespace gost_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kAvx512Vbmi:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Gost& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  RunWithKeys(PathFunction(path), cipher.k_, encrypt, in, out, count);
+}
+
+}  // namespace gost_paths
 
 void Gost::Wipe() {
   SecureFillObject(k_, 0);
@@ -100,6 +187,14 @@ void Gost::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   Descending(a, b, k_);
   StoreLe32(out, b);
   StoreLe32(out + 4, a);
+}
+
+void Gost::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunWithKeys(BestPath(), k_, true, in, out, count);
+}
+
+void Gost::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunWithKeys(BestPath(), k_, false, in, out, count);
 }
 
 bool Gost::KnownAnswerTest() const {

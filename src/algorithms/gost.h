@@ -3,9 +3,11 @@
 #ifndef QUILLAN_ALGORITHMS_GOST_H_
 #define QUILLAN_ALGORITHMS_GOST_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/gost_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -27,8 +29,14 @@ class Gost final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of gost_paths that the processor runs.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend void gost_paths::RunBlocks(const Gost& cipher, gost_paths::Path path, bool encrypt,
+                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
   std::uint32_t k_[8] = {};
 };
 
