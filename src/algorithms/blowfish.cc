@@ -10,6 +10,17 @@
 
 namespace quillan {
 
+namespace blowfish_paths {
+
+bool Available(Path path) { return path == Path::kPortable; }
+
+void RunBlocks(const Blowfish& cipher, Path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  cipher.RunBlocks(encrypt, in, out, count);
+}
+
+}  // namespace blowfish_paths
+
 bool Blowfish::KnownAnswerTest() const {
   static constexpr BlockVector kVectors[] = {
       {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
@@ -66,20 +77,51 @@ void Blowfish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(block, 0);
 }
 
-void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in) ^ p_[0];
-  std::uint32_t r = LoadBe32(in + 4);
-  for (int i = 1; i < 17; i += 2) {
-    r ^= F(l) ^ p_[i];
-    l ^= F(r) ^ p_[i + 1];
+template <int kBlocks>
+void Blowfish::Transform(const std::uint32_t* p, const std::uint8_t* in,
+                         std::uint8_t* out) const {
+  std::uint32_t l[kBlocks], r[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    l[b] = LoadBe32(in + 8 * b) ^ p[0];
+    r[b] = LoadBe32(in + 8 * b + 4);
   }
-  StoreBe32(out, r ^ p_[17]);
-  StoreBe32(out + 4, l);
+#pragma GCC unroll 8
+  for (int i = 1; i < 17; i += 2) {
+    for (int b = 0; b < kBlocks; ++b) r[b] ^= F(l[b]) ^ p[i];
+    for (int b = 0; b < kBlocks; ++b) l[b] ^= F(r[b]) ^ p[i + 1];
+  }
+  for (int b = 0; b < kBlocks; ++b) {
+    StoreBe32(out + 8 * b, r[b] ^ p[17]);
+    StoreBe32(out + 8 * b + 4, l[b]);
+  }
+}
+
+void Blowfish::RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                         std::size_t count) const {
+  std::uint32_t reversed[18];
+  for (int i = 0; i < 18; ++i) reversed[i] = p_[17 - i];
+  const std::uint32_t* p = encrypt ? p_ : reversed;
+  for (; count >= 4; count -= 4, in += 32, out += 32) Transform<4>(p, in, out);
+  for (; count > 0; --count, in += 8, out += 8) Transform<1>(p, in, out);
+  SecureFillObject(reversed, 0);
+}
+
+void Blowfish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(true, in, out, count);
+}
+
+void Blowfish::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(false, in, out, count);
+}
+
+void Blowfish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  Transform<1>(p_, in, out);
 }
 
 void Blowfish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   std::uint32_t l = LoadBe32(in) ^ p_[17];
   std::uint32_t r = LoadBe32(in + 4);
+#pragma GCC unroll 8
   for (int i = 16; i > 0; i -= 2) {
     r ^= F(l) ^ p_[i];
     l ^= F(r) ^ p_[i - 1];

@@ -3,9 +3,11 @@
 #ifndef QUILLAN_ALGORITHMS_BLOWFISH_H_
 #define QUILLAN_ALGORITHMS_BLOWFISH_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/blowfish_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -27,12 +29,25 @@ class Blowfish final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of blowfish_paths that the processor runs.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend void blowfish_paths::RunBlocks(const Blowfish& cipher, blowfish_paths::Path path, bool encrypt,
+                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
   std::uint32_t F(std::uint32_t x) const {
     return ((s_[0][x >> 24] + s_[1][(x >> 16) & 0xFF]) ^ s_[2][(x >> 8) & 0xFF]) +
            s_[3][x & 0xFF];
   }
+
+  // kBlocks blocks side by side with the P-array words in the order given (p_ encrypts, p_
+  // reversed decrypts).
+  template <int kBlocks>
+  void Transform(const std::uint32_t* p, const std::uint8_t* in, std::uint8_t* out) const;
+  void RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) const;
 
   std::uint32_t p_[18] = {};
   std::uint32_t s_[4][256] = {};
