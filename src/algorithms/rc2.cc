@@ -19,7 +19,28 @@ inline std::uint16_t Rotr16(std::uint16_t x, int s) {
   return static_cast<std::uint16_t>(x >> s | x << (16 - s));
 }
 
+// Four little-endian 16-bit words.
+inline void StoreWords(std::uint8_t *out, std::uint16_t r0, std::uint16_t r1, std::uint16_t r2,
+                       std::uint16_t r3) {
+  const std::uint16_t words[4] = {r0, r1, r2, r3};
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = static_cast<std::uint8_t>(words[i]);
+    out[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+  }
+}
+
 }  // namespace
+
+namespace rc2_paths {
+
+bool Available(Path path) { return path == Path::kPortable; }
+
+void RunBlocks(const Rc2 &cipher, Path, bool encrypt, const std::uint8_t *in, std::uint8_t *out,
+               std::size_t count) {
+  cipher.RunBlocks(encrypt, in, out, count);
+}
+
+}  // namespace rc2_paths
 
 bool Rc2::KnownAnswerTest() const {
   static constexpr BlockVector kVectors[] = {
@@ -43,7 +64,7 @@ void Rc2::Wipe() {
   BlockCipher64::Wipe();
 }
 
-void Rc2::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
+void Rc2::ExpandKey(const std::uint8_t *key, std::uint32_t size_bits) {
   const std::size_t t = size_bits / 8;
   if (t == 0) {
     Wipe();
@@ -54,7 +75,8 @@ void Rc2::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   for (std::size_t i = t; i < 128; ++i) {
     l[i] = kRc2PiTable[static_cast<std::uint8_t>(l[i - 1] + l[i - t])];
   }
-  // With an effective key length of 1024 bits the reduction step touches only byte 0.
+  // With an effective key length of 1024 bits the reduction step touches only
+  // byte 0.
   l[0] = kRc2PiTable[l[0]];
   for (int i = 0; i < 64; ++i) {
     subkeys_[i] = static_cast<std::uint16_t>(l[2 * i] | l[2 * i + 1] << 8);
@@ -62,56 +84,106 @@ void Rc2::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(l, 0);
 }
 
-void Rc2::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint16_t r0 = static_cast<std::uint16_t>(in[0] | in[1] << 8);
-  std::uint16_t r1 = static_cast<std::uint16_t>(in[2] | in[3] << 8);
-  std::uint16_t r2 = static_cast<std::uint16_t>(in[4] | in[5] << 8);
-  std::uint16_t r3 = static_cast<std::uint16_t>(in[6] | in[7] << 8);
-  const std::uint16_t* k = subkeys_;
+template <int kBlocks>
+void Rc2::EncryptSome(const std::uint8_t *in, std::uint8_t *out) const {
+  std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    const std::uint8_t *p = in + 8 * b;
+    r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    r1[b] = static_cast<std::uint16_t>(p[2] | p[3] << 8);
+    r2[b] = static_cast<std::uint16_t>(p[4] | p[5] << 8);
+    r3[b] = static_cast<std::uint16_t>(p[6] | p[7] << 8);
+  }
+  const std::uint16_t *k = subkeys_;
+#pragma GCC unroll 16
   for (int round = 0; round < 16; ++round, k += 4) {
-    r0 = Rotl16(static_cast<std::uint16_t>(r0 + k[0] + (r3 & r2) + (~r3 & r1)), 1);
-    r1 = Rotl16(static_cast<std::uint16_t>(r1 + k[1] + (r0 & r3) + (~r0 & r2)), 2);
-    r2 = Rotl16(static_cast<std::uint16_t>(r2 + k[2] + (r1 & r0) + (~r1 & r3)), 3);
-    r3 = Rotl16(static_cast<std::uint16_t>(r3 + k[3] + (r2 & r1) + (~r2 & r0)), 5);
+    for (int b = 0; b < kBlocks; ++b) {
+      r0[b] =
+          Rotl16(static_cast<std::uint16_t>(r0[b] + k[0] + (r3[b] & r2[b]) + (~r3[b] & r1[b])), 1);
+      r1[b] =
+          Rotl16(static_cast<std::uint16_t>(r1[b] + k[1] + (r0[b] & r3[b]) + (~r0[b] & r2[b])), 2);
+      r2[b] =
+          Rotl16(static_cast<std::uint16_t>(r2[b] + k[2] + (r1[b] & r0[b]) + (~r1[b] & r3[b])), 3);
+      r3[b] =
+          Rotl16(static_cast<std::uint16_t>(r3[b] + k[3] + (r2[b] & r1[b]) + (~r2[b] & r0[b])), 5);
+    }
     // Mashing rounds follow the 5th and the 11th mixing round.
     if (round == 4 || round == 10) {
-      r0 = static_cast<std::uint16_t>(r0 + subkeys_[r3 & 63]);
-      r1 = static_cast<std::uint16_t>(r1 + subkeys_[r0 & 63]);
-      r2 = static_cast<std::uint16_t>(r2 + subkeys_[r1 & 63]);
-      r3 = static_cast<std::uint16_t>(r3 + subkeys_[r2 & 63]);
+      for (int b = 0; b < kBlocks; ++b) {
+        r0[b] = static_cast<std::uint16_t>(r0[b] + subkeys_[r3[b] & 63]);
+        r1[b] = static_cast<std::uint16_t>(r1[b] + subkeys_[r0[b] & 63]);
+        r2[b] = static_cast<std::uint16_t>(r2[b] + subkeys_[r1[b] & 63]);
+        r3[b] = static_cast<std::uint16_t>(r3[b] + subkeys_[r2[b] & 63]);
+      }
     }
   }
-  const std::uint16_t words[4] = {r0, r1, r2, r3};
-  for (int i = 0; i < 4; ++i) {
-    out[2 * i] = static_cast<std::uint8_t>(words[i]);
-    out[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+  for (int b = 0; b < kBlocks; ++b) StoreWords(out + 8 * b, r0[b], r1[b], r2[b], r3[b]);
+}
+
+template <int kBlocks>
+void Rc2::DecryptSome(const std::uint8_t *in, std::uint8_t *out) const {
+  std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    const std::uint8_t *p = in + 8 * b;
+    r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    r1[b] = static_cast<std::uint16_t>(p[2] | p[3] << 8);
+    r2[b] = static_cast<std::uint16_t>(p[4] | p[5] << 8);
+    r3[b] = static_cast<std::uint16_t>(p[6] | p[7] << 8);
+  }
+  const std::uint16_t *k = subkeys_ + 60;
+#pragma GCC unroll 16
+  for (int round = 15; round >= 0; --round, k -= 4) {
+    for (int b = 0; b < kBlocks; ++b) {
+      r3[b] =
+          static_cast<std::uint16_t>(Rotr16(r3[b], 5) - k[3] - (r2[b] & r1[b]) - (~r2[b] & r0[b]));
+      r2[b] =
+          static_cast<std::uint16_t>(Rotr16(r2[b], 3) - k[2] - (r1[b] & r0[b]) - (~r1[b] & r3[b]));
+      r1[b] =
+          static_cast<std::uint16_t>(Rotr16(r1[b], 2) - k[1] - (r0[b] & r3[b]) - (~r0[b] & r2[b]));
+      r0[b] =
+          static_cast<std::uint16_t>(Rotr16(r0[b], 1) - k[0] - (r3[b] & r2[b]) - (~r3[b] & r1[b]));
+    }
+    // The mashing rounds are undone after the 12th and the 6th mixing round.
+    if (round == 11 || round == 5) {
+      for (int b = 0; b < kBlocks; ++b) {
+        r3[b] = static_cast<std::uint16_t>(r3[b] - subkeys_[r2[b] & 63]);
+        r2[b] = static_cast<std::uint16_t>(r2[b] - subkeys_[r1[b] & 63]);
+        r1[b] = static_cast<std::uint16_t>(r1[b] - subkeys_[r0[b] & 63]);
+        r0[b] = static_cast<std::uint16_t>(r0[b] - subkeys_[r3[b] & 63]);
+      }
+    }
+  }
+  for (int b = 0; b < kBlocks; ++b) StoreWords(out + 8 * b, r0[b], r1[b], r2[b], r3[b]);
+}
+
+void Rc2::RunBlocks(bool encrypt, const std::uint8_t *in, std::uint8_t *out,
+                    std::size_t count) const {
+  for (; count >= 4; count -= 4, in += 32, out += 32) {
+    if (encrypt) {
+      EncryptSome<4>(in, out);
+    } else {
+      DecryptSome<4>(in, out);
+    }
+  }
+  for (; count > 0; --count, in += 8, out += 8) {
+    if (encrypt) {
+      EncryptSome<1>(in, out);
+    } else {
+      DecryptSome<1>(in, out);
+    }
   }
 }
 
-void Rc2::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint16_t r0 = static_cast<std::uint16_t>(in[0] | in[1] << 8);
-  std::uint16_t r1 = static_cast<std::uint16_t>(in[2] | in[3] << 8);
-  std::uint16_t r2 = static_cast<std::uint16_t>(in[4] | in[5] << 8);
-  std::uint16_t r3 = static_cast<std::uint16_t>(in[6] | in[7] << 8);
-  const std::uint16_t* k = subkeys_ + 60;
-  for (int round = 15; round >= 0; --round, k -= 4) {
-    r3 = static_cast<std::uint16_t>(Rotr16(r3, 5) - k[3] - (r2 & r1) - (~r2 & r0));
-    r2 = static_cast<std::uint16_t>(Rotr16(r2, 3) - k[2] - (r1 & r0) - (~r1 & r3));
-    r1 = static_cast<std::uint16_t>(Rotr16(r1, 2) - k[1] - (r0 & r3) - (~r0 & r2));
-    r0 = static_cast<std::uint16_t>(Rotr16(r0, 1) - k[0] - (r3 & r2) - (~r3 & r1));
-    // The mashing rounds are undone after the 12th and the 6th mixing round.
-    if (round == 11 || round == 5) {
-      r3 = static_cast<std::uint16_t>(r3 - subkeys_[r2 & 63]);
-      r2 = static_cast<std::uint16_t>(r2 - subkeys_[r1 & 63]);
-      r1 = static_cast<std::uint16_t>(r1 - subkeys_[r0 & 63]);
-      r0 = static_cast<std::uint16_t>(r0 - subkeys_[r3 & 63]);
-    }
-  }
-  const std::uint16_t words[4] = {r0, r1, r2, r3};
-  for (int i = 0; i < 4; ++i) {
-    out[2 * i] = static_cast<std::uint8_t>(words[i]);
-    out[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
-  }
+void Rc2::EncryptBlock(const std::uint8_t *in, std::uint8_t *out) { EncryptSome<1>(in, out); }
+
+void Rc2::DecryptBlock(const std::uint8_t *in, std::uint8_t *out) { DecryptSome<1>(in, out); }
+
+void Rc2::EncryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
+  RunBlocks(true, in, out, count);
+}
+
+void Rc2::DecryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
+  RunBlocks(false, in, out, count);
 }
 
 }  // namespace quillan

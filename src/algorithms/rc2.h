@@ -3,9 +3,11 @@
 #ifndef QUILLAN_ALGORITHMS_RC2_H_
 #define QUILLAN_ALGORITHMS_RC2_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/rc2_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -27,8 +29,22 @@ class Rc2 final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of rc2_paths that the processor runs.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend void rc2_paths::RunBlocks(const Rc2& cipher, rc2_paths::Path path, bool encrypt,
+                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
+  // kBlocks blocks side by side.
+  template <int kBlocks>
+  void EncryptSome(const std::uint8_t* in, std::uint8_t* out) const;
+  template <int kBlocks>
+  void DecryptSome(const std::uint8_t* in, std::uint8_t* out) const;
+  void RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) const;
+
   std::uint16_t subkeys_[64] = {};
 };
 
