@@ -20,7 +20,7 @@ inline std::uint16_t Rotr16(std::uint16_t x, int s) {
 }
 
 // Four little-endian 16-bit words.
-inline void StoreWords(std::uint8_t *out, std::uint16_t r0, std::uint16_t r1, std::uint16_t r2,
+inline void StoreWords(std::uint8_t* out, std::uint16_t r0, std::uint16_t r1, std::uint16_t r2,
                        std::uint16_t r3) {
   const std::uint16_t words[4] = {r0, r1, r2, r3};
   for (int i = 0; i < 4; ++i) {
@@ -35,7 +35,7 @@ namespace rc2_paths {
 
 bool Available(Path path) { return path == Path::kPortable; }
 
-void RunBlocks(const Rc2 &cipher, Path, bool encrypt, const std::uint8_t *in, std::uint8_t *out,
+void RunBlocks(const Rc2& cipher, Path, bool encrypt, const std::uint8_t* in, std::uint8_t* out,
                std::size_t count) {
   cipher.RunBlocks(encrypt, in, out, count);
 }
@@ -64,7 +64,7 @@ void Rc2::Wipe() {
   BlockCipher64::Wipe();
 }
 
-void Rc2::ExpandKey(const std::uint8_t *key, std::uint32_t size_bits) {
+void Rc2::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   const std::size_t t = size_bits / 8;
   if (t == 0) {
     Wipe();
@@ -85,16 +85,16 @@ void Rc2::ExpandKey(const std::uint8_t *key, std::uint32_t size_bits) {
 }
 
 template <int kBlocks>
-void Rc2::EncryptSome(const std::uint8_t *in, std::uint8_t *out) const {
+void Rc2::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
   for (int b = 0; b < kBlocks; ++b) {
-    const std::uint8_t *p = in + 8 * b;
+    const std::uint8_t* p = in + 8 * b;
     r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
     r1[b] = static_cast<std::uint16_t>(p[2] | p[3] << 8);
     r2[b] = static_cast<std::uint16_t>(p[4] | p[5] << 8);
     r3[b] = static_cast<std::uint16_t>(p[6] | p[7] << 8);
   }
-  const std::uint16_t *k = subkeys_;
+  const std::uint16_t* k = subkeys_;
 #pragma GCC unroll 16
   for (int round = 0; round < 16; ++round, k += 4) {
     for (int b = 0; b < kBlocks; ++b) {
@@ -121,16 +121,16 @@ void Rc2::EncryptSome(const std::uint8_t *in, std::uint8_t *out) const {
 }
 
 template <int kBlocks>
-void Rc2::DecryptSome(const std::uint8_t *in, std::uint8_t *out) const {
+void Rc2::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
   for (int b = 0; b < kBlocks; ++b) {
-    const std::uint8_t *p = in + 8 * b;
+    const std::uint8_t* p = in + 8 * b;
     r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
     r1[b] = static_cast<std::uint16_t>(p[2] | p[3] << 8);
     r2[b] = static_cast<std::uint16_t>(p[4] | p[5] << 8);
     r3[b] = static_cast<std::uint16_t>(p[6] | p[7] << 8);
   }
-  const std::uint16_t *k = subkeys_ + 60;
+  const std::uint16_t* k = subkeys_ + 60;
 #pragma GCC unroll 16
   for (int round = 15; round >= 0; --round, k -= 4) {
     for (int b = 0; b < kBlocks; ++b) {
@@ -156,7 +156,7 @@ void Rc2::DecryptSome(const std::uint8_t *in, std::uint8_t *out) const {
   for (int b = 0; b < kBlocks; ++b) StoreWords(out + 8 * b, r0[b], r1[b], r2[b], r3[b]);
 }
 
-void Rc2::RunBlocks(bool encrypt, const std::uint8_t *in, std::uint8_t *out,
+void Rc2::RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
                     std::size_t count) const {
   for (; count >= 4; count -= 4, in += 32, out += 32) {
     if (encrypt) {
@@ -174,15 +174,15 @@ void Rc2::RunBlocks(bool encrypt, const std::uint8_t *in, std::uint8_t *out,
   }
 }
 
-void Rc2::EncryptBlock(const std::uint8_t *in, std::uint8_t *out) { EncryptSome<1>(in, out); }
+void Rc2::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptSome<1>(in, out); }
 
-void Rc2::DecryptBlock(const std::uint8_t *in, std::uint8_t *out) { DecryptSome<1>(in, out); }
+void Rc2::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptSome<1>(in, out); }
 
-void Rc2::EncryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
+void Rc2::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   RunBlocks(true, in, out, count);
 }
 
-void Rc2::DecryptBlocks(const std::uint8_t *in, std::uint8_t *out, std::size_t count) {
+void Rc2::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   RunBlocks(false, in, out, count);
 }
 
