@@ -99,6 +99,17 @@ inline void StoreBe16(std::uint8_t* p, std::uint32_t w) {
 
 }  // namespace
 
+namespace misty1_paths {
+
+bool Available(Path path) { return path == Path::kPortable; }
+
+void RunBlocks(const Misty1& cipher, Path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  cipher.RunBlocks(encrypt, in, out, count);
+}
+
+}  // namespace misty1_paths
+
 void Misty1::Wipe() {
   SecureFillObject(k_, 0);
   SecureFillObject(k_prime_, 0);
@@ -166,45 +177,91 @@ inline void Misty1::FLInverse(std::uint32_t& high, std::uint32_t& low, int k) co
   }
 }
 
-void Misty1::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t h0 = LoadBe16(in);
-  std::uint32_t l0 = LoadBe16(in + 2);
-  std::uint32_t h1 = LoadBe16(in + 4);
-  std::uint32_t l1 = LoadBe16(in + 6);
+template <int kBlocks>
+void Misty1::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
+  std::uint32_t h0[kBlocks], l0[kBlocks], h1[kBlocks], l1[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    h0[b] = LoadBe16(in + 8 * b);
+    l0[b] = LoadBe16(in + 8 * b + 2);
+    h1[b] = LoadBe16(in + 8 * b + 4);
+    l1[b] = LoadBe16(in + 8 * b + 6);
+  }
   // Unrolled, every key index below is a constant.
 #pragma GCC unroll 4
   for (int round = 0; round < 8; round += 2) {
-    FL(h0, l0, round);
-    FL(h1, l1, round + 1);
-    FO(h0, l0, round, h1, l1);
-    FO(h1, l1, round + 1, h0, l0);
+    for (int b = 0; b < kBlocks; ++b) {
+      FL(h0[b], l0[b], round);
+      FL(h1[b], l1[b], round + 1);
+    }
+    for (int b = 0; b < kBlocks; ++b) FO(h0[b], l0[b], round, h1[b], l1[b]);
+    for (int b = 0; b < kBlocks; ++b) FO(h1[b], l1[b], round + 1, h0[b], l0[b]);
   }
-  FL(h0, l0, 8);
-  FL(h1, l1, 9);
-  StoreBe16(out, h1);
-  StoreBe16(out + 2, l1);
-  StoreBe16(out + 4, h0);
-  StoreBe16(out + 6, l0);
+  for (int b = 0; b < kBlocks; ++b) {
+    FL(h0[b], l0[b], 8);
+    FL(h1[b], l1[b], 9);
+    StoreBe16(out + 8 * b, h1[b]);
+    StoreBe16(out + 8 * b + 2, l1[b]);
+    StoreBe16(out + 8 * b + 4, h0[b]);
+    StoreBe16(out + 8 * b + 6, l0[b]);
+  }
 }
 
-void Misty1::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t h1 = LoadBe16(in);
-  std::uint32_t l1 = LoadBe16(in + 2);
-  std::uint32_t h0 = LoadBe16(in + 4);
-  std::uint32_t l0 = LoadBe16(in + 6);
-  FLInverse(h0, l0, 8);
-  FLInverse(h1, l1, 9);
+template <int kBlocks>
+void Misty1::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
+  std::uint32_t h0[kBlocks], l0[kBlocks], h1[kBlocks], l1[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    h1[b] = LoadBe16(in + 8 * b);
+    l1[b] = LoadBe16(in + 8 * b + 2);
+    h0[b] = LoadBe16(in + 8 * b + 4);
+    l0[b] = LoadBe16(in + 8 * b + 6);
+    FLInverse(h0[b], l0[b], 8);
+    FLInverse(h1[b], l1[b], 9);
+  }
 #pragma GCC unroll 4
   for (int round = 6; round >= 0; round -= 2) {
-    FO(h1, l1, round + 1, h0, l0);
-    FO(h0, l0, round, h1, l1);
-    FLInverse(h0, l0, round);
-    FLInverse(h1, l1, round + 1);
+    for (int b = 0; b < kBlocks; ++b) FO(h1[b], l1[b], round + 1, h0[b], l0[b]);
+    for (int b = 0; b < kBlocks; ++b) FO(h0[b], l0[b], round, h1[b], l1[b]);
+    for (int b = 0; b < kBlocks; ++b) {
+      FLInverse(h0[b], l0[b], round);
+      FLInverse(h1[b], l1[b], round + 1);
+    }
   }
-  StoreBe16(out, h0);
-  StoreBe16(out + 2, l0);
-  StoreBe16(out + 4, h1);
-  StoreBe16(out + 6, l1);
+  for (int b = 0; b < kBlocks; ++b) {
+    StoreBe16(out + 8 * b, h0[b]);
+    StoreBe16(out + 8 * b + 2, l0[b]);
+    StoreBe16(out + 8 * b + 4, h1[b]);
+    StoreBe16(out + 8 * b + 6, l1[b]);
+  }
+}
+
+void Misty1::RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t count) const {
+  for (; count >= 4; count -= 4, in += 32, out += 32) {
+    if (encrypt) {
+      EncryptSome<4>(in, out);
+    } else {
+      DecryptSome<4>(in, out);
+    }
+  }
+  for (; count > 0; --count, in += 8, out += 8) {
+    if (encrypt) {
+      EncryptSome<1>(in, out);
+    } else {
+      DecryptSome<1>(in, out);
+    }
+  }
+}
+
+void Misty1::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptSome<1>(in, out); }
+
+void Misty1::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptSome<1>(in, out); }
+
+void Misty1::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(true, in, out, count);
+}
+
+void Misty1::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(false, in, out, count);
 }
 
 bool Misty1::KnownAnswerTest() const {

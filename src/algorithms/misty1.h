@@ -2,9 +2,11 @@
 #ifndef QUILLAN_ALGORITHMS_MISTY1_H_
 #define QUILLAN_ALGORITHMS_MISTY1_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/misty1_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -26,13 +28,27 @@ class Misty1 final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of misty1_paths that the processor runs.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend void misty1_paths::RunBlocks(const Misty1& cipher, misty1_paths::Path path, bool encrypt,
+                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
   // The round functions on 16-bit halves (each in a 32-bit word).
   void FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,
           std::uint32_t& out_low) const;
   void FL(std::uint32_t& high, std::uint32_t& low, int k) const;
   void FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const;
+
+  // kBlocks blocks side by side, so that their chains of dependent look-ups overlap.
+  template <int kBlocks>
+  void EncryptSome(const std::uint8_t* in, std::uint8_t* out) const;
+  template <int kBlocks>
+  void DecryptSome(const std::uint8_t* in, std::uint8_t* out) const;
+  void RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) const;
 
   // The key words K, the derived K' = FI(K[i], K[i + 1]), and K' split as FI takes it as a
   // key (low 9 bits, high 7 bits).
