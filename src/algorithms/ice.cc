@@ -160,27 +160,58 @@ void CustomIce::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(kb, 0);
 }
 
-void CustomIce::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  for (int i = 0; i < rounds_; i += 2) {
-    l ^= RoundFunction(sboxes_, r, subkeys_[i]);
-    r ^= RoundFunction(sboxes_, l, subkeys_[i + 1]);
+template <int kBlocks>
+void CustomIce::Transform(bool encrypt, const std::uint8_t* in, std::uint8_t* out) const {
+  std::uint32_t l[kBlocks], r[kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    l[b] = LoadBe32(in + 8 * b);
+    r[b] = LoadBe32(in + 8 * b + 4);
   }
-  StoreBe32(out, r);
-  StoreBe32(out + 4, l);
+  // Decryption runs the same rounds with the subkeys in reverse order.
+  const int first = encrypt ? 0 : rounds_ - 1;
+  const int step = encrypt ? 1 : -1;
+  for (int i = 0, k = first; i < rounds_; i += 2, k += 2 * step) {
+    for (int b = 0; b < kBlocks; ++b) l[b] ^= RoundFunction(sboxes_, r[b], subkeys_[k]);
+    for (int b = 0; b < kBlocks; ++b) r[b] ^= RoundFunction(sboxes_, l[b], subkeys_[k + step]);
+  }
+  for (int b = 0; b < kBlocks; ++b) {
+    StoreBe32(out + 8 * b, r[b]);
+    StoreBe32(out + 8 * b + 4, l[b]);
+  }
+}
+
+void CustomIce::RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                          std::size_t count) const {
+  for (; count >= 4; count -= 4, in += 32, out += 32) Transform<4>(encrypt, in, out);
+  for (; count > 0; --count, in += 8, out += 8) Transform<1>(encrypt, in, out);
+}
+
+void CustomIce::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  Transform<1>(true, in, out);
 }
 
 void CustomIce::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  for (int i = rounds_ - 1; i > 0; i -= 2) {
-    l ^= RoundFunction(sboxes_, r, subkeys_[i]);
-    r ^= RoundFunction(sboxes_, l, subkeys_[i - 1]);
-  }
-  StoreBe32(out, r);
-  StoreBe32(out + 4, l);
+  Transform<1>(false, in, out);
 }
+
+void CustomIce::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(true, in, out, count);
+}
+
+void CustomIce::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  RunBlocks(false, in, out, count);
+}
+
+namespace ice_paths {
+
+bool Available(Path path) { return path == Path::kPortable; }
+
+void RunBlocks(const CustomIce& cipher, Path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  cipher.RunBlocks(encrypt, in, out, count);
+}
+
+}  // namespace ice_paths
 
 namespace {
 

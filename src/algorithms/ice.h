@@ -3,9 +3,11 @@
 #ifndef QUILLAN_ALGORITHMS_ICE_H_
 #define QUILLAN_ALGORITHMS_ICE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/ice_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -32,6 +34,9 @@ class CustomIce : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Four blocks interleaved (ice_paths).
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
   // The schedule, for inspection: round count (0 when wiped) and the three 20-bit words of
   // the subkey of one round.
@@ -39,6 +44,15 @@ class CustomIce : public BlockCipher64 {
   const std::uint32_t* subkey(int round) const { return subkeys_[round]; }
 
  private:
+  friend void ice_paths::RunBlocks(const CustomIce& cipher, ice_paths::Path path, bool encrypt,
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
+  // kBlocks blocks side by side, so that their S-box look-ups overlap.
+  template <int kBlocks>
+  void Transform(bool encrypt, const std::uint8_t* in, std::uint8_t* out) const;
+  void RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) const;
+
   int rounds_ = 0;
   std::uint32_t subkeys_[16 * kMaxLevel][3];
   const int level_;

@@ -1,5 +1,6 @@
-// The ways RC2 runs many independent blocks at once: four blocks interleaved (their chains of dependent word steps overlap).
-// The tests and the benchmark name each path to hold it to the one-block transform.
+// The ways RC2 runs many independent blocks at once: four blocks interleaved (their chains of
+// dependent word steps overlap). The tests and the benchmark name each path to hold it to the one-
+// block transform.
 #ifndef QUILLAN_ALGORITHMS_RC2_PATHS_H_
 #define QUILLAN_ALGORITHMS_RC2_PATHS_H_
 

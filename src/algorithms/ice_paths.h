@@ -1,0 +1,30 @@
+// The ways the ICE family (ICE, Thin-ICE, ICE-2) runs many independent blocks at once: four blocks
+// interleaved (their chains of dependent S-box look-ups overlap). The tests and the benchmark name
+// each path to hold it to the one-block transform.
+#ifndef QUILLAN_ALGORITHMS_ICE_PATHS_H_
+#define QUILLAN_ALGORITHMS_ICE_PATHS_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quillan {
+
+class CustomIce;
+
+namespace ice_paths {
+
+enum class Path { kPortable };
+inline constexpr Path kPaths[] = {Path::kPortable};
+
+// Whether this processor runs path.
+bool Available(Path path);
+
+// count blocks of a keyed cipher through path, encrypting or decrypting; out may be in
+// itself but must not overlap it otherwise.
+void RunBlocks(const CustomIce& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count);
+
+}  // namespace ice_paths
+}  // namespace quillan
+
+#endif  // QUILLAN_ALGORITHMS_ICE_PATHS_H_

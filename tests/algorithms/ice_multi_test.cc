@@ -1,0 +1,26 @@
+// The ICE family's many-block path against its one-block transform, at every level.
+#include <gtest/gtest.h>
+
+#include "algorithms/ice.h"
+#include "algorithms/ice_paths.h"
+#include "multi_block_paths.h"
+
+namespace quillan {
+namespace {
+
+template <typename Cipher>
+void ExpectPathsMatch(std::uint32_t seed) {
+  testing::ExpectPathsMatchOneBlock<Cipher>(ice_paths::kPaths, ice_paths::Available,
+                                            ice_paths::RunBlocks,
+                                            testing::WholeByteKeySizes(Cipher().MaxKeySize()), 2,
+                                            seed);
+}
+
+TEST(IcePaths, MatchOneBlockTransform) {
+  ExpectPathsMatch<ThinIce>(81);
+  ExpectPathsMatch<Ice>(82);
+  ExpectPathsMatch<Ice2>(83);
+}
+
+}  // namespace
+}  // namespace quillan
