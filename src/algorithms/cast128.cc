@@ -1,6 +1,7 @@
 #include "algorithms/cast128.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -24,17 +25,17 @@ const auto& kS7 = kCast128S[6];
 const auto& kS8 = kCast128S[7];
 
 // The three round function types; I's most significant byte indexes S1.
-inline std::uint32_t F1(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F1(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km + d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] ^ kS2[(i >> 16) & 0xFF]) - kS3[(i >> 8) & 0xFF]) + kS4[i & 0xFF];
 }
 
-inline std::uint32_t F2(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F2(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km ^ d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] - kS2[(i >> 16) & 0xFF]) + kS3[(i >> 8) & 0xFF]) ^ kS4[i & 0xFF];
 }
 
-inline std::uint32_t F3(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F3(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km - d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] + kS2[(i >> 16) & 0xFF]) ^ kS3[(i >> 8) & 0xFF]) - kS4[i & 0xFF];
 }
@@ -131,48 +132,99 @@ void Cast128::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(z, 0);
 }
 
-void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  const std::uint32_t* km = subkeys_;
-  const std::uint32_t* kr = subkeys_ + 16;
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  // Round types run 1, 2, 3 repeating; each group of three ends with the halves exchanged,
-  // so an even number of groups leaves them in place for rounds 13..16 of long keys.
+namespace {
+
+// How many blocks the multi-block transform keeps in flight.
+constexpr int kLanes = 4;
+
+// N independent blocks, each round applied to all of them before the next, so that one
+// block's lookups overlap the dependency chains of the others. Round types run 1, 2, 3
+// repeating; each group of three ends with the halves exchanged, so an even number of groups
+// leaves them in place for rounds 13..16 of long keys.
+template <int N>
+[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                                bool long_key, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  std::uint32_t l[N], r[N];
+  for (int j = 0; j < N; ++j) {
+    l[j] = LoadBe32(in + 8 * j);
+    r[j] = LoadBe32(in + 8 * j + 4);
+  }
+#pragma GCC unroll 4
   for (int i = 0; i < 12; i += 3) {
-    l ^= F1(r, km[i], kr[i]);
-    r ^= F2(l, km[i + 1], kr[i + 1]);
-    l ^= F3(r, km[i + 2], kr[i + 2]);
-    std::swap(l, r);
+    for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[i], kr[i]);
+    for (int j = 0; j < N; ++j) r[j] ^= F2(l[j], km[i + 1], kr[i + 1]);
+    for (int j = 0; j < N; ++j) l[j] ^= F3(r[j], km[i + 2], kr[i + 2]);
+    for (int j = 0; j < N; ++j) std::swap(l[j], r[j]);
   }
-  if (rounds_ == 16) {
-    l ^= F1(r, km[12], kr[12]);
-    r ^= F2(l, km[13], kr[13]);
-    l ^= F3(r, km[14], kr[14]);
-    r ^= F1(l, km[15], kr[15]);
+  if (long_key) {
+    for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[12], kr[12]);
+    for (int j = 0; j < N; ++j) r[j] ^= F2(l[j], km[13], kr[13]);
+    for (int j = 0; j < N; ++j) l[j] ^= F3(r[j], km[14], kr[14]);
+    for (int j = 0; j < N; ++j) r[j] ^= F1(l[j], km[15], kr[15]);
   }
-  StoreBe32(out, r);
-  StoreBe32(out + 4, l);
+  for (int j = 0; j < N; ++j) {
+    StoreBe32(out + 8 * j, r[j]);
+    StoreBe32(out + 8 * j + 4, l[j]);
+  }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                                bool long_key, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  std::uint32_t l[N], r[N];
+  for (int j = 0; j < N; ++j) {
+    l[j] = LoadBe32(in + 8 * j);
+    r[j] = LoadBe32(in + 8 * j + 4);
+  }
+  if (long_key) {
+    for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[15], kr[15]);
+    for (int j = 0; j < N; ++j) r[j] ^= F3(l[j], km[14], kr[14]);
+    for (int j = 0; j < N; ++j) l[j] ^= F2(r[j], km[13], kr[13]);
+    for (int j = 0; j < N; ++j) r[j] ^= F1(l[j], km[12], kr[12]);
+  }
+#pragma GCC unroll 4
+  for (int i = 9; i >= 0; i -= 3) {
+    for (int j = 0; j < N; ++j) l[j] ^= F3(r[j], km[i + 2], kr[i + 2]);
+    for (int j = 0; j < N; ++j) r[j] ^= F2(l[j], km[i + 1], kr[i + 1]);
+    for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[i], kr[i]);
+    for (int j = 0; j < N; ++j) std::swap(l[j], r[j]);
+  }
+  for (int j = 0; j < N; ++j) {
+    StoreBe32(out + 8 * j, r[j]);
+    StoreBe32(out + 8 * j + 4, l[j]);
+  }
+}
+
+}  // namespace
+
+void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  EncryptLanes<1>(subkeys_, subkeys_ + 16, rounds_ == 16, in, out);
 }
 
 void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  const std::uint32_t* km = subkeys_;
-  const std::uint32_t* kr = subkeys_ + 16;
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  if (rounds_ == 16) {
-    l ^= F1(r, km[15], kr[15]);
-    r ^= F3(l, km[14], kr[14]);
-    l ^= F2(r, km[13], kr[13]);
-    r ^= F1(l, km[12], kr[12]);
+  DecryptLanes<1>(subkeys_, subkeys_ + 16, rounds_ == 16, in, out);
+}
+
+void Cast128::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  const bool long_key = rounds_ == 16;
+  for (; count >= kLanes; count -= kLanes, in += 8 * kLanes, out += 8 * kLanes) {
+    EncryptLanes<kLanes>(subkeys_, subkeys_ + 16, long_key, in, out);
   }
-  for (int i = 9; i >= 0; i -= 3) {
-    l ^= F3(r, km[i + 2], kr[i + 2]);
-    r ^= F2(l, km[i + 1], kr[i + 1]);
-    l ^= F1(r, km[i], kr[i]);
-    std::swap(l, r);
+  for (; count > 0; --count, in += 8, out += 8) {
+    EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, in, out);
   }
-  StoreBe32(out, r);
-  StoreBe32(out + 4, l);
+}
+
+void Cast128::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  const bool long_key = rounds_ == 16;
+  for (; count >= kLanes; count -= kLanes, in += 8 * kLanes, out += 8 * kLanes) {
+    DecryptLanes<kLanes>(subkeys_, subkeys_ + 16, long_key, in, out);
+  }
+  for (; count > 0; --count, in += 8, out += 8) {
+    DecryptLanes<1>(subkeys_, subkeys_ + 16, long_key, in, out);
+  }
 }
 
 }  // namespace quillan

@@ -3,6 +3,7 @@
 #ifndef QUILLAN_ALGORITHMS_CAST128_H_
 #define QUILLAN_ALGORITHMS_CAST128_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,8 +28,12 @@ class Cast128 final : public BlockCipher64 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Several blocks interleaved.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
   // Masking subkeys Km1..Km16, then rotation subkeys Kr1..Kr16 (low five bits used).
   std::uint32_t subkeys_[32] = {};
   int rounds_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "algorithms/cast256_tables.h"
@@ -135,58 +136,77 @@ void Cast256::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(k, 0);
 }
 
-void Cast256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadBe32(in);
-  std::uint32_t b = LoadBe32(in + 4);
-  std::uint32_t c = LoadBe32(in + 8);
-  std::uint32_t d = LoadBe32(in + 12);
-  for (int i = 0; i < kQuadRounds; ++i) {
-    const std::uint32_t* kr = rotation_[i];
-    const std::uint32_t* km = masking_[i];
-    if (i < kQuadRounds / 2) {  // Q
-      c ^= F1(d, kr[0], km[0]);
-      b ^= F2(c, kr[1], km[1]);
-      a ^= F3(b, kr[2], km[2]);
-      d ^= F1(a, kr[3], km[3]);
+namespace {
+
+// How many blocks the multi-block transform keeps in flight.
+constexpr int kLanes = 4;
+
+// The quad-rounds on N independent blocks, interleaved so that one block's lookups overlap
+// the others' dependency chains. Decryption runs the quad-rounds backwards with Q and QBAR
+// swapped (with the same subkeys they undo each other).
+template <bool kDecrypt, int N>
+[[gnu::always_inline]] inline void CryptLanes(const std::uint32_t (*rotation)[4],
+                                              const std::uint32_t (*masking)[4],
+                                              const std::uint8_t* in, std::uint8_t* out) {
+  constexpr int kQuadRounds = Cast256::kQuadRounds;
+  std::uint32_t a[N], b[N], c[N], d[N];
+  for (int j = 0; j < N; ++j) {
+    a[j] = LoadBe32(in + 16 * j);
+    b[j] = LoadBe32(in + 16 * j + 4);
+    c[j] = LoadBe32(in + 16 * j + 8);
+    d[j] = LoadBe32(in + 16 * j + 12);
+  }
+  for (int step = 0; step < kQuadRounds; ++step) {
+    const int i = kDecrypt ? kQuadRounds - 1 - step : step;
+    const std::uint32_t* kr = rotation[i];
+    const std::uint32_t* km = masking[i];
+    if ((i < kQuadRounds / 2) != kDecrypt) {  // Q
+      for (int j = 0; j < N; ++j) c[j] ^= F1(d[j], kr[0], km[0]);
+      for (int j = 0; j < N; ++j) b[j] ^= F2(c[j], kr[1], km[1]);
+      for (int j = 0; j < N; ++j) a[j] ^= F3(b[j], kr[2], km[2]);
+      for (int j = 0; j < N; ++j) d[j] ^= F1(a[j], kr[3], km[3]);
     } else {  // QBAR
-      d ^= F1(a, kr[3], km[3]);
-      a ^= F3(b, kr[2], km[2]);
-      b ^= F2(c, kr[1], km[1]);
-      c ^= F1(d, kr[0], km[0]);
+      for (int j = 0; j < N; ++j) d[j] ^= F1(a[j], kr[3], km[3]);
+      for (int j = 0; j < N; ++j) a[j] ^= F3(b[j], kr[2], km[2]);
+      for (int j = 0; j < N; ++j) b[j] ^= F2(c[j], kr[1], km[1]);
+      for (int j = 0; j < N; ++j) c[j] ^= F1(d[j], kr[0], km[0]);
     }
   }
-  StoreBe32(out, a);
-  StoreBe32(out + 4, b);
-  StoreBe32(out + 8, c);
-  StoreBe32(out + 12, d);
+  for (int j = 0; j < N; ++j) {
+    StoreBe32(out + 16 * j, a[j]);
+    StoreBe32(out + 16 * j + 4, b[j]);
+    StoreBe32(out + 16 * j + 8, c[j]);
+    StoreBe32(out + 16 * j + 12, d[j]);
+  }
+}
+
+template <bool kDecrypt>
+void CryptBlocks(const std::uint32_t (*rotation)[4], const std::uint32_t (*masking)[4],
+                 const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+    CryptLanes<kDecrypt, kLanes>(rotation, masking, in, out);
+  }
+  for (; count > 0; --count, in += 16, out += 16) {
+    CryptLanes<kDecrypt, 1>(rotation, masking, in, out);
+  }
+}
+
+}  // namespace
+
+void Cast256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  CryptLanes<false, 1>(rotation_, masking_, in, out);
 }
 
 void Cast256::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadBe32(in);
-  std::uint32_t b = LoadBe32(in + 4);
-  std::uint32_t c = LoadBe32(in + 8);
-  std::uint32_t d = LoadBe32(in + 12);
-  // Q and QBAR with the same subkeys undo each other, so decryption runs the quad-rounds
-  // backwards with the two kinds swapped.
-  for (int i = kQuadRounds - 1; i >= 0; --i) {
-    const std::uint32_t* kr = rotation_[i];
-    const std::uint32_t* km = masking_[i];
-    if (i >= kQuadRounds / 2) {  // Q undoes QBAR
-      c ^= F1(d, kr[0], km[0]);
-      b ^= F2(c, kr[1], km[1]);
-      a ^= F3(b, kr[2], km[2]);
-      d ^= F1(a, kr[3], km[3]);
-    } else {  // QBAR undoes Q
-      d ^= F1(a, kr[3], km[3]);
-      a ^= F3(b, kr[2], km[2]);
-      b ^= F2(c, kr[1], km[1]);
-      c ^= F1(d, kr[0], km[0]);
-    }
-  }
-  StoreBe32(out, a);
-  StoreBe32(out + 4, b);
-  StoreBe32(out + 8, c);
-  StoreBe32(out + 12, d);
+  CryptLanes<true, 1>(rotation_, masking_, in, out);
+}
+
+void Cast256::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  CryptBlocks<false>(rotation_, masking_, in, out, count);
+}
+
+void Cast256::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  CryptBlocks<true>(rotation_, masking_, in, out, count);
 }
 
 }  // namespace quillan

@@ -3,6 +3,7 @@
 #ifndef QUILLAN_ALGORITHMS_CAST256_H_
 #define QUILLAN_ALGORITHMS_CAST256_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,8 +31,12 @@ class Cast256 final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Several blocks interleaved.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
   // Four rounds' subkeys per quad-round: rotation amounts (low 5 bits) and masking words.
   std::uint32_t rotation_[kQuadRounds][4];
   std::uint32_t masking_[kQuadRounds][4];

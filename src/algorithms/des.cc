@@ -1,6 +1,7 @@
 #include "algorithms/des.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "algorithms/des_tables.h"
@@ -50,20 +51,61 @@ inline std::uint32_t F(std::uint32_t r, std::uint32_t ka, std::uint32_t kb) {
          sp[3][(b >> 8) & 0x3F] ^ sp[5][b & 0x3F];
 }
 
-// Sixteen rounds on the permuted halves; leaves them exchanged (R16, L16), which is both the
-// input of the final permutation and the permuted input of a following DES stage.
-template <bool kDecrypt>
-inline void Rounds(std::uint32_t& left, std::uint32_t& right, const std::uint32_t* k) {
-  std::uint32_t l = left;
-  std::uint32_t r = right;
+// Sixteen rounds on the permuted halves of N independent blocks, interleaved so that the
+// table loads of one block overlap the dependency chain of the others; leaves each pair
+// exchanged (R16, L16), which is both the input of the final permutation and the permuted
+// input of a following DES stage.
+template <bool kDecrypt, int N>
+[[gnu::always_inline]] inline void Rounds(std::uint32_t (&left)[N], std::uint32_t (&right)[N],
+                                          const std::uint32_t* k) {
+  std::uint32_t l[N];
+  std::uint32_t r[N];
+  for (int b = 0; b < N; ++b) {
+    l[b] = left[b];
+    r[b] = right[b];
+  }
   for (int round = 0; round < 16; round += 2) {
     const int i = kDecrypt ? 30 - 2 * round : 2 * round;
     const int j = kDecrypt ? i - 2 : i + 2;
-    l ^= F(r, k[i], k[i + 1]);
-    r ^= F(l, k[j], k[j + 1]);
+    for (int b = 0; b < N; ++b) l[b] ^= F(r[b], k[i], k[i + 1]);
+    for (int b = 0; b < N; ++b) r[b] ^= F(l[b], k[j], k[j + 1]);
   }
-  left = r;
-  right = l;
+  for (int b = 0; b < N; ++b) {
+    left[b] = r[b];
+    right[b] = l[b];
+  }
+}
+
+// N blocks at in through the initial permutation, stages (the rounds of one or three DES
+// passes) and the final permutation.
+template <int N, typename Stages>
+[[gnu::always_inline]] inline void CryptLanes(const std::uint8_t* in, std::uint8_t* out,
+                                              Stages&& stages) {
+  std::uint32_t l[N];
+  std::uint32_t r[N];
+  for (int b = 0; b < N; ++b) {
+    l[b] = LoadBe32(in + 8 * b);
+    r[b] = LoadBe32(in + 8 * b + 4);
+    InitialPermutation(l[b], r[b]);
+  }
+  stages(l, r);
+  for (int b = 0; b < N; ++b) {
+    FinalPermutation(l[b], r[b]);
+    StoreBe32(out + 8 * b, l[b]);
+    StoreBe32(out + 8 * b + 4, r[b]);
+  }
+}
+
+// Four blocks at a time, the rest one by one. Stages is a generic callable taking the two
+// arrays of halves of any width.
+template <typename Stages>
+inline void CryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                        Stages&& stages) {
+  constexpr int kWidth = 4;
+  for (; count >= kWidth; count -= kWidth, in += 8 * kWidth, out += 8 * kWidth) {
+    CryptLanes<kWidth>(in, out, stages);
+  }
+  for (; count > 0; --count, in += 8, out += 8) CryptLanes<1>(in, out, stages);
 }
 
 }  // namespace
@@ -98,50 +140,60 @@ void CustomDes::ScheduleKey(const std::uint8_t* key, std::uint32_t* subkeys) {
 
 void CustomDes::EncryptWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
                                  std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  InitialPermutation(l, r);
-  Rounds<false>(l, r, subkeys);
-  FinalPermutation(l, r);
-  StoreBe32(out, l);
-  StoreBe32(out + 4, r);
+  CryptLanes<1>(in, out, [subkeys](auto& l, auto& r) { Rounds<false>(l, r, subkeys); });
 }
 
 void CustomDes::DecryptWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
                                  std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  InitialPermutation(l, r);
-  Rounds<true>(l, r, subkeys);
-  FinalPermutation(l, r);
-  StoreBe32(out, l);
-  StoreBe32(out + 4, r);
+  CryptLanes<1>(in, out, [subkeys](auto& l, auto& r) { Rounds<true>(l, r, subkeys); });
 }
 
 void CustomDes::EncryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                            const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  InitialPermutation(l, r);
-  Rounds<false>(l, r, k1);
-  Rounds<true>(l, r, k2);
-  Rounds<false>(l, r, k3);
-  FinalPermutation(l, r);
-  StoreBe32(out, l);
-  StoreBe32(out + 4, r);
+  CryptLanes<1>(in, out, [=](auto& l, auto& r) {
+    Rounds<false>(l, r, k1);
+    Rounds<true>(l, r, k2);
+    Rounds<false>(l, r, k3);
+  });
 }
 
 void CustomDes::DecryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                            const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t l = LoadBe32(in);
-  std::uint32_t r = LoadBe32(in + 4);
-  InitialPermutation(l, r);
-  Rounds<true>(l, r, k3);
-  Rounds<false>(l, r, k2);
-  Rounds<true>(l, r, k1);
-  FinalPermutation(l, r);
-  StoreBe32(out, l);
-  StoreBe32(out + 4, r);
+  CryptLanes<1>(in, out, [=](auto& l, auto& r) {
+    Rounds<true>(l, r, k3);
+    Rounds<false>(l, r, k2);
+    Rounds<true>(l, r, k1);
+  });
+}
+
+void CustomDes::EncryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
+                                       std::uint8_t* out, std::size_t count) {
+  CryptBlocks(in, out, count, [subkeys](auto& l, auto& r) { Rounds<false>(l, r, subkeys); });
+}
+
+void CustomDes::DecryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
+                                       std::uint8_t* out, std::size_t count) {
+  CryptBlocks(in, out, count, [subkeys](auto& l, auto& r) { Rounds<true>(l, r, subkeys); });
+}
+
+void CustomDes::EncryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
+                                 const std::uint32_t* k3, const std::uint8_t* in,
+                                 std::uint8_t* out, std::size_t count) {
+  CryptBlocks(in, out, count, [=](auto& l, auto& r) {
+    Rounds<false>(l, r, k1);
+    Rounds<true>(l, r, k2);
+    Rounds<false>(l, r, k3);
+  });
+}
+
+void CustomDes::DecryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
+                                 const std::uint32_t* k3, const std::uint8_t* in,
+                                 std::uint8_t* out, std::size_t count) {
+  CryptBlocks(in, out, count, [=](auto& l, auto& r) {
+    Rounds<true>(l, r, k3);
+    Rounds<false>(l, r, k2);
+    Rounds<true>(l, r, k1);
+  });
 }
 
 void CustomDes::RefuseEmptyKey(std::uint32_t size_bits) {
@@ -187,6 +239,14 @@ void Des::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptWithTable(subkeys_, in, out);
 }
 
+void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  EncryptBlocksWithTable(subkeys_, in, out, count);
+}
+
+void Des::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  DecryptBlocksWithTable(subkeys_, in, out, count);
+}
+
 bool TripleDes::KnownAnswerTest() const {
   static constexpr std::uint8_t kKey[24] = {
       0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xfe, 0xdc, 0xba, 0x98,
@@ -224,6 +284,14 @@ void TripleDes::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void TripleDes::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptEde(k1_, k2_, k3_, in, out);
+}
+
+void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  EncryptEdeBlocks(k1_, k2_, k3_, in, out, count);
+}
+
+void TripleDes::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  DecryptEdeBlocks(k1_, k2_, k3_, in, out, count);
 }
 
 }  // namespace quillan

@@ -4,6 +4,7 @@
 #ifndef QUILLAN_ALGORITHMS_DES_H_
 #define QUILLAN_ALGORITHMS_DES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,6 +34,17 @@ class CustomDes : public BlockCipher64 {
                          const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out);
   static void DecryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                          const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out);
+  // count blocks with the same transforms, several interleaved at a time.
+  static void EncryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
+                                     std::uint8_t* out, std::size_t count);
+  static void DecryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
+                                     std::uint8_t* out, std::size_t count);
+  static void EncryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
+                               const std::uint32_t* k3, const std::uint8_t* in,
+                               std::uint8_t* out, std::size_t count);
+  static void DecryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
+                               const std::uint32_t* k3, const std::uint8_t* in,
+                               std::uint8_t* out, std::size_t count);
   // Refuses keys below 8 bits, which carry no key byte ("Invalid key size").
   void RefuseEmptyKey(std::uint32_t size_bits);
 };
@@ -53,8 +65,11 @@ class Des final : public CustomDes {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
   std::uint32_t subkeys_[kSubkeyWords] = {};
 };
 
@@ -77,8 +92,11 @@ class TripleDes final : public CustomDes {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
   std::uint32_t k1_[kSubkeyWords] = {};
   std::uint32_t k2_[kSubkeyWords] = {};
   std::uint32_t k3_[kSubkeyWords] = {};

@@ -1,6 +1,7 @@
 #include "algorithms/mars.h"
 
 #include <bit>
+#include <cstddef>
 
 #include "algorithms/mars_tables.h"
 #include "cryptolib/frame/byte_order.h"
@@ -51,7 +52,8 @@ struct EOutput {
   std::uint32_t l, m, r;
 };
 
-EOutput EFunction(std::uint32_t in, std::uint32_t add_key, std::uint32_t mul_key) {
+[[gnu::always_inline]] inline EOutput EFunction(std::uint32_t in, std::uint32_t add_key,
+                                                std::uint32_t mul_key) {
   std::uint32_t m = in + add_key;
   std::uint32_t r = std::rotl(in, 13) * mul_key;
   std::uint32_t l = kSbox[m & 511];
@@ -127,98 +129,153 @@ void Mars::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   MarsExpandKey(key, size_bits, k_);
 }
 
-void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in) + k_[0];
-  std::uint32_t b = LoadLe32(in + 4) + k_[1];
-  std::uint32_t c = LoadLe32(in + 8) + k_[2];
-  std::uint32_t d = LoadLe32(in + 12) + k_[3];
-  std::uint32_t t;
+namespace {
 
-  for (int i = 0; i < 8; ++i) {
-    b = (b ^ kS0[Byte(a, 0)]) + kS1[Byte(a, 1)];
-    c += kS0[Byte(a, 2)];
-    d ^= kS1[Byte(a, 3)];
-    a = std::rotr(a, 24);
-    if (i == 0 || i == 4) a += d;
-    if (i == 1 || i == 5) a += b;
-    t = a, a = b, b = c, c = d, d = t;
+// How many blocks the multi-block transform keeps in flight.
+constexpr int kLanes = 4;
+
+// The four data words of one block; each round ends by rotating the names (A takes B's
+// place and so on), which the compiler resolves into register renaming.
+struct State {
+  std::uint32_t a, b, c, d;
+};
+
+// N independent blocks, each round applied to all of them before the next, so that the
+// lookups and multiplications of one block overlap the dependency chains of the others.
+template <int N>
+[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* k, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  State x[N];
+  for (int j = 0; j < N; ++j) {
+    x[j] = {LoadLe32(in + 16 * j) + k[0], LoadLe32(in + 16 * j + 4) + k[1],
+            LoadLe32(in + 16 * j + 8) + k[2], LoadLe32(in + 16 * j + 12) + k[3]};
   }
-
-  for (int i = 0; i < 16; ++i) {
-    const EOutput e = EFunction(a, k_[2 * i + 4], k_[2 * i + 5]);
-    a = std::rotl(a, 13);
-    c += e.m;
-    if (i < 8) {
-      b += e.l;
-      d ^= e.r;
-    } else {
-      d += e.l;
-      b ^= e.r;
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    for (State& s : x) {
+      s.b = (s.b ^ kS0[Byte(s.a, 0)]) + kS1[Byte(s.a, 1)];
+      s.c += kS0[Byte(s.a, 2)];
+      s.d ^= kS1[Byte(s.a, 3)];
+      s.a = std::rotr(s.a, 24);
+      if (i == 0 || i == 4) s.a += s.d;
+      if (i == 1 || i == 5) s.a += s.b;
+      s = {s.b, s.c, s.d, s.a};
     }
-    t = a, a = b, b = c, c = d, d = t;
   }
-
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    for (State& s : x) {
+      const EOutput e = EFunction(s.a, k[2 * i + 4], k[2 * i + 5]);
+      s.a = std::rotl(s.a, 13);
+      s.c += e.m;
+      if (i < 8) {
+        s.b += e.l;
+        s.d ^= e.r;
+      } else {
+        s.d += e.l;
+        s.b ^= e.r;
+      }
+      s = {s.b, s.c, s.d, s.a};
+    }
+  }
+#pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
-    if (i == 2 || i == 6) a -= d;
-    if (i == 3 || i == 7) a -= b;
-    b ^= kS1[Byte(a, 0)];
-    c -= kS0[Byte(a, 3)];
-    d = (d - kS1[Byte(a, 2)]) ^ kS0[Byte(a, 1)];
-    a = std::rotl(a, 24);
-    t = a, a = b, b = c, c = d, d = t;
+    for (State& s : x) {
+      if (i == 2 || i == 6) s.a -= s.d;
+      if (i == 3 || i == 7) s.a -= s.b;
+      s.b ^= kS1[Byte(s.a, 0)];
+      s.c -= kS0[Byte(s.a, 3)];
+      s.d = (s.d - kS1[Byte(s.a, 2)]) ^ kS0[Byte(s.a, 1)];
+      s.a = std::rotl(s.a, 24);
+      s = {s.b, s.c, s.d, s.a};
+    }
   }
+  for (int j = 0; j < N; ++j) {
+    StoreLe32(out + 16 * j, x[j].a - k[36]);
+    StoreLe32(out + 16 * j + 4, x[j].b - k[37]);
+    StoreLe32(out + 16 * j + 8, x[j].c - k[38]);
+    StoreLe32(out + 16 * j + 12, x[j].d - k[39]);
+  }
+}
 
-  StoreLe32(out, a - k_[36]);
-  StoreLe32(out + 4, b - k_[37]);
-  StoreLe32(out + 8, c - k_[38]);
-  StoreLe32(out + 12, d - k_[39]);
+template <int N>
+[[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* k, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  State x[N];
+  for (int j = 0; j < N; ++j) {
+    x[j] = {LoadLe32(in + 16 * j) + k[36], LoadLe32(in + 16 * j + 4) + k[37],
+            LoadLe32(in + 16 * j + 8) + k[38], LoadLe32(in + 16 * j + 12) + k[39]};
+  }
+#pragma GCC unroll 8
+  for (int i = 7; i >= 0; --i) {
+    for (State& s : x) {
+      s = {s.d, s.a, s.b, s.c};
+      s.a = std::rotr(s.a, 24);
+      s.d = (s.d ^ kS0[Byte(s.a, 1)]) + kS1[Byte(s.a, 2)];
+      s.c += kS0[Byte(s.a, 3)];
+      s.b ^= kS1[Byte(s.a, 0)];
+      if (i == 3 || i == 7) s.a += s.b;
+      if (i == 2 || i == 6) s.a += s.d;
+    }
+  }
+#pragma GCC unroll 16
+  for (int i = 15; i >= 0; --i) {
+    for (State& s : x) {
+      s = {s.d, s.a, s.b, s.c};
+      s.a = std::rotr(s.a, 13);
+      const EOutput e = EFunction(s.a, k[2 * i + 4], k[2 * i + 5]);
+      s.c -= e.m;
+      if (i < 8) {
+        s.b -= e.l;
+        s.d ^= e.r;
+      } else {
+        s.d -= e.l;
+        s.b ^= e.r;
+      }
+    }
+  }
+#pragma GCC unroll 8
+  for (int i = 7; i >= 0; --i) {
+    for (State& s : x) {
+      s = {s.d, s.a, s.b, s.c};
+      if (i == 1 || i == 5) s.a -= s.b;
+      if (i == 0 || i == 4) s.a -= s.d;
+      s.a = std::rotl(s.a, 24);
+      s.d ^= kS1[Byte(s.a, 3)];
+      s.c -= kS0[Byte(s.a, 2)];
+      s.b = (s.b - kS1[Byte(s.a, 1)]) ^ kS0[Byte(s.a, 0)];
+    }
+  }
+  for (int j = 0; j < N; ++j) {
+    StoreLe32(out + 16 * j, x[j].a - k[0]);
+    StoreLe32(out + 16 * j + 4, x[j].b - k[1]);
+    StoreLe32(out + 16 * j + 8, x[j].c - k[2]);
+    StoreLe32(out + 16 * j + 12, x[j].d - k[3]);
+  }
+}
+
+}  // namespace
+
+void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  EncryptLanes<1>(k_, in, out);
 }
 
 void Mars::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in) + k_[36];
-  std::uint32_t b = LoadLe32(in + 4) + k_[37];
-  std::uint32_t c = LoadLe32(in + 8) + k_[38];
-  std::uint32_t d = LoadLe32(in + 12) + k_[39];
-  std::uint32_t t;
+  DecryptLanes<1>(k_, in, out);
+}
 
-  for (int i = 7; i >= 0; --i) {
-    t = d, d = c, c = b, b = a, a = t;
-    a = std::rotr(a, 24);
-    d = (d ^ kS0[Byte(a, 1)]) + kS1[Byte(a, 2)];
-    c += kS0[Byte(a, 3)];
-    b ^= kS1[Byte(a, 0)];
-    if (i == 3 || i == 7) a += b;
-    if (i == 2 || i == 6) a += d;
+void Mars::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+    EncryptLanes<kLanes>(k_, in, out);
   }
+  for (; count > 0; --count, in += 16, out += 16) EncryptLanes<1>(k_, in, out);
+}
 
-  for (int i = 15; i >= 0; --i) {
-    t = d, d = c, c = b, b = a, a = t;
-    a = std::rotr(a, 13);
-    const EOutput e = EFunction(a, k_[2 * i + 4], k_[2 * i + 5]);
-    c -= e.m;
-    if (i < 8) {
-      b -= e.l;
-      d ^= e.r;
-    } else {
-      d -= e.l;
-      b ^= e.r;
-    }
+void Mars::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+    DecryptLanes<kLanes>(k_, in, out);
   }
-
-  for (int i = 7; i >= 0; --i) {
-    t = d, d = c, c = b, b = a, a = t;
-    if (i == 1 || i == 5) a -= b;
-    if (i == 0 || i == 4) a -= d;
-    a = std::rotl(a, 24);
-    d ^= kS1[Byte(a, 3)];
-    c -= kS0[Byte(a, 2)];
-    b = (b - kS1[Byte(a, 1)]) ^ kS0[Byte(a, 0)];
-  }
-
-  StoreLe32(out, a - k_[0]);
-  StoreLe32(out + 4, b - k_[1]);
-  StoreLe32(out + 8, c - k_[2]);
-  StoreLe32(out + 12, d - k_[3]);
+  for (; count > 0; --count, in += 16, out += 16) DecryptLanes<1>(k_, in, out);
 }
 
 }  // namespace quillan

@@ -3,6 +3,7 @@
 #ifndef QUILLAN_ALGORITHMS_MARS_H_
 #define QUILLAN_ALGORITHMS_MARS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,8 +32,12 @@ class Mars final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Several blocks interleaved.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
   std::uint32_t k_[kSubkeyCount];
 };
 

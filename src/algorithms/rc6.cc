@@ -1,8 +1,11 @@
 #include "algorithms/rc6.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "cryptolib/frame/byte_order.h"
@@ -28,9 +31,8 @@ constexpr std::array<std::uint32_t, Rc6::kSubkeys> kInitialSubkeys = MakeInitial
 
 constexpr std::size_t kMaxKeyBytes = Rc6::kMaxKeySize / 8;
 
-// Rotation amounts are the low five bits of a word.
+// Rotation amounts of the key schedule are the low five bits of a word.
 std::uint32_t Rol(std::uint32_t w, std::uint32_t n) { return std::rotl(w, static_cast<int>(n & 31)); }
-std::uint32_t Ror(std::uint32_t w, std::uint32_t n) { return std::rotr(w, static_cast<int>(n & 31)); }
 
 // The test vectors of the RC6 paper for 128- and 256-bit keys.
 constexpr BlockVector kKnownAnswers[] = {
@@ -94,56 +96,282 @@ void Rc6::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(l, 0);
 }
 
-void Rc6::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in);
-  std::uint32_t b = LoadLe32(in + 4);
-  std::uint32_t c = LoadLe32(in + 8);
-  std::uint32_t d = LoadLe32(in + 12);
-  b += subkeys_[0];
-  d += subkeys_[1];
-  for (int r = 1; r <= kRounds; ++r) {
-    const std::uint32_t t = std::rotl(b * (2 * b + 1), 5);
-    const std::uint32_t u = std::rotl(d * (2 * d + 1), 5);
-    a = Rol(a ^ t, u) + subkeys_[2 * r];
-    c = Rol(c ^ u, t) + subkeys_[2 * r + 1];
-    const std::uint32_t first = a;
+namespace {
+
+// Eight and sixteen 32-bit lanes (one ymm or zmm register): word k of eight or sixteen blocks,
+// one block per lane.
+typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
+typedef std::uint32_t Lanes16 __attribute__((vector_size(64)));
+
+// The rounds are written once over the word type W: std::uint32_t for one block or a vector
+// of lanes. Rotations by a data-dependent amount use counts within 0..31 on both sides, which
+// is well defined for vectors too (a rotation by 0 ORs x with itself).
+template <typename W>
+[[gnu::always_inline]] inline void RotlBy(W& x, W n) {
+  x = (x << (n & 31)) | (x >> ((0u - n) & 31));
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void RotrBy(W& x, W n) {
+  x = (x >> (n & 31)) | (x << ((0u - n) & 31));
+}
+
+// b * (2b + 1) rotated left by lg 32 = 5 bits.
+template <typename W>
+[[gnu::always_inline]] inline void Mix(W& t, const W& b) {
+  t = b * (2 * b + 1);
+  t = (t << 5) | (t >> 27);
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void EncryptWords(W& a, W& b, W& c, W& d, const std::uint32_t* s) {
+  b += s[0];
+  d += s[1];
+  for (int r = 1; r <= Rc6::kRounds; ++r) {
+    W t, u;
+    Mix(t, b);
+    Mix(u, d);
+    a ^= t;
+    RotlBy(a, u);
+    a += s[2 * r];
+    c ^= u;
+    RotlBy(c, t);
+    c += s[2 * r + 1];
+    const W first = a;
     a = b;
     b = c;
     c = d;
     d = first;
   }
-  a += subkeys_[2 * kRounds + 2];
-  c += subkeys_[2 * kRounds + 3];
+  a += s[2 * Rc6::kRounds + 2];
+  c += s[2 * Rc6::kRounds + 3];
+}
+
+template <typename W>
+[[gnu::always_inline]] inline void DecryptWords(W& a, W& b, W& c, W& d, const std::uint32_t* s) {
+  c -= s[2 * Rc6::kRounds + 3];
+  a -= s[2 * Rc6::kRounds + 2];
+  for (int r = Rc6::kRounds; r >= 1; --r) {
+    const W last = d;
+    d = c;
+    c = b;
+    b = a;
+    a = last;
+    W t, u;
+    Mix(u, d);
+    Mix(t, b);
+    c -= s[2 * r + 1];
+    RotrBy(c, t);
+    c ^= u;
+    a -= s[2 * r];
+    RotrBy(a, u);
+    a ^= t;
+  }
+  d -= s[1];
+  b -= s[0];
+}
+
+template <bool kEncrypt>
+void CryptOne(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  std::uint32_t c = LoadLe32(in + 8);
+  std::uint32_t d = LoadLe32(in + 12);
+  if constexpr (kEncrypt) {
+    EncryptWords(a, b, c, d, s);
+  } else {
+    DecryptWords(a, b, c, d, s);
+  }
   StoreLe32(out, a);
   StoreLe32(out + 4, b);
   StoreLe32(out + 8, c);
   StoreLe32(out + 12, d);
 }
 
-void Rc6::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in);
-  std::uint32_t b = LoadLe32(in + 4);
-  std::uint32_t c = LoadLe32(in + 8);
-  std::uint32_t d = LoadLe32(in + 12);
-  c -= subkeys_[2 * kRounds + 3];
-  a -= subkeys_[2 * kRounds + 2];
-  for (int r = kRounds; r >= 1; --r) {
-    const std::uint32_t last = d;
-    d = c;
-    c = b;
-    b = a;
-    a = last;
-    const std::uint32_t u = std::rotl(d * (2 * d + 1), 5);
-    const std::uint32_t t = std::rotl(b * (2 * b + 1), 5);
-    c = Ror(c - subkeys_[2 * r + 1], t) ^ u;
-    a = Ror(a - subkeys_[2 * r], u) ^ t;
-  }
-  d -= subkeys_[1];
-  b -= subkeys_[0];
-  StoreLe32(out, a);
-  StoreLe32(out + 4, b);
-  StoreLe32(out + 8, c);
-  StoreLe32(out + 12, d);
+template <bool kEncrypt>
+void CryptBlocksPortable(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out,
+                         std::size_t count) {
+  for (; count > 0; --count, in += 16, out += 16) CryptOne<kEncrypt>(s, in, out);
 }
+
+// The 4x4 word transposition within each 128-bit lane that turns four registers of whole
+// blocks into four registers of one word each, and back (it is its own inverse). Which block
+// sits in which lane does not matter as long as the way back is the same.
+__attribute__((target("avx2"))) inline void Transpose(__m256i (&r)[4]) {
+  const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]);
+  const __m256i t1 = _mm256_unpackhi_epi32(r[0], r[1]);
+  const __m256i t2 = _mm256_unpacklo_epi32(r[2], r[3]);
+  const __m256i t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+  r[0] = _mm256_unpacklo_epi64(t0, t2);
+  r[1] = _mm256_unpackhi_epi64(t0, t2);
+  r[2] = _mm256_unpacklo_epi64(t1, t3);
+  r[3] = _mm256_unpackhi_epi64(t1, t3);
+}
+
+__attribute__((target("avx512f"))) inline void Transpose(Lanes16 (&r)[4]) {
+  constexpr Lanes16 kLow32 = {0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29};
+  constexpr Lanes16 kHigh32 = {2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31};
+  constexpr Lanes16 kLow64 = {0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29};
+  constexpr Lanes16 kHigh64 = {2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31};
+  const Lanes16 t0 = __builtin_shuffle(r[0], r[1], kLow32);
+  const Lanes16 t1 = __builtin_shuffle(r[0], r[1], kHigh32);
+  const Lanes16 t2 = __builtin_shuffle(r[2], r[3], kLow32);
+  const Lanes16 t3 = __builtin_shuffle(r[2], r[3], kHigh32);
+  r[0] = __builtin_shuffle(t0, t2, kLow64);
+  r[1] = __builtin_shuffle(t0, t2, kHigh64);
+  r[2] = __builtin_shuffle(t1, t3, kLow64);
+  r[3] = __builtin_shuffle(t1, t3, kHigh64);
+}
+
+// Eight blocks at in (128 bytes) in the lanes of ymm registers.
+template <bool kEncrypt>
+__attribute__((target("avx2"))) inline void CryptEight(const std::uint32_t* s,
+                                                       const std::uint8_t* in,
+                                                       std::uint8_t* out) {
+  __m256i r[4];
+  for (int i = 0; i < 4; ++i) {
+    r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * i));
+  }
+  Transpose(r);
+  Lanes8 a = (Lanes8)r[0], b = (Lanes8)r[1], c = (Lanes8)r[2], d = (Lanes8)r[3];
+  if constexpr (kEncrypt) {
+    EncryptWords(a, b, c, d, s);
+  } else {
+    DecryptWords(a, b, c, d, s);
+  }
+  r[0] = (__m256i)a;
+  r[1] = (__m256i)b;
+  r[2] = (__m256i)c;
+  r[3] = (__m256i)d;
+  Transpose(r);
+  for (int i = 0; i < 4; ++i) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * i), r[i]);
+  }
+}
+
+// Sixteen blocks at in (256 bytes) in the lanes of zmm registers.
+template <bool kEncrypt>
+__attribute__((target("avx512f"))) inline void CryptSixteen(const std::uint32_t* s,
+                                                            const std::uint8_t* in,
+                                                            std::uint8_t* out) {
+  Lanes16 r[4];
+  std::memcpy(r, in, sizeof(r));
+  Transpose(r);
+  if constexpr (kEncrypt) {
+    EncryptWords(r[0], r[1], r[2], r[3], s);
+  } else {
+    DecryptWords(r[0], r[1], r[2], r[3], s);
+  }
+  Transpose(r);
+  std::memcpy(out, r, sizeof(r));
+}
+
+// Fewer blocks than a register holds go through a zero-padded copy, so that short runs (the
+// windows of 8-bit CFB, the last blocks of a message) still take the wide path.
+template <std::size_t kLanes, typename Kernel>
+inline void CryptTail(const std::uint8_t* in, std::uint8_t* out, std::size_t count,
+                      Kernel&& kernel) {
+  std::uint8_t buffer[16 * kLanes] = {};
+  std::memcpy(buffer, in, 16 * count);
+  kernel(buffer, buffer);
+  std::memcpy(out, buffer, 16 * count);
+  SecureFillObject(buffer, 0);
+}
+
+template <bool kEncrypt>
+__attribute__((target("avx2"))) void CryptBlocksAvx2(const std::uint32_t* s,
+                                                     const std::uint8_t* in, std::uint8_t* out,
+                                                     std::size_t count) {
+  for (; count >= 8; count -= 8, in += 128, out += 128) CryptEight<kEncrypt>(s, in, out);
+  if (count > 0) {
+    CryptTail<8>(in, out, count, [s](const std::uint8_t* from, std::uint8_t* to) {
+      CryptEight<kEncrypt>(s, from, to);
+    });
+  }
+}
+
+template <bool kEncrypt>
+__attribute__((target("avx2,avx512f"))) void CryptBlocksAvx512(const std::uint32_t* s,
+                                                               const std::uint8_t* in,
+                                                               std::uint8_t* out,
+                                                               std::size_t count) {
+  for (; count >= 16; count -= 16, in += 256, out += 256) CryptSixteen<kEncrypt>(s, in, out);
+  if (count > 8) {
+    CryptTail<16>(in, out, count, [s](const std::uint8_t* from, std::uint8_t* to) {
+      CryptSixteen<kEncrypt>(s, from, to);
+    });
+  } else if (count > 0) {
+    CryptBlocksAvx2<kEncrypt>(s, in, out, count);
+  }
+}
+
+using BlocksFunction = void (*)(const std::uint32_t*, const std::uint8_t*, std::uint8_t*,
+                                std::size_t);
+
+struct BlocksFunctions {
+  BlocksFunction encrypt;
+  BlocksFunction decrypt;
+};
+
+BlocksFunctions FunctionsFor(rc6_lanes::Isa isa) {
+  switch (isa) {
+    case rc6_lanes::Isa::kAvx512: return {CryptBlocksAvx512<true>, CryptBlocksAvx512<false>};
+    case rc6_lanes::Isa::kAvx2: return {CryptBlocksAvx2<true>, CryptBlocksAvx2<false>};
+    default: return {CryptBlocksPortable<true>, CryptBlocksPortable<false>};
+  }
+}
+
+rc6_lanes::Isa BestIsa() {
+  for (rc6_lanes::Isa isa : {rc6_lanes::Isa::kAvx512, rc6_lanes::Isa::kAvx2}) {
+    if (rc6_lanes::Supported(isa)) return isa;
+  }
+  return rc6_lanes::Isa::kPortable;
+}
+
+// Chosen once per process from the CPU's features.
+const BlocksFunctions& Best() {
+  static const BlocksFunctions best = FunctionsFor(BestIsa());
+  return best;
+}
+
+}  // namespace
+
+void Rc6::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  CryptOne<true>(subkeys_, in, out);
+}
+
+void Rc6::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  CryptOne<false>(subkeys_, in, out);
+}
+
+void Rc6::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  Best().encrypt(subkeys_, in, out, count);
+}
+
+void Rc6::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  Best().decrypt(subkeys_, in, out, count);
+}
+
+namespace rc6_lanes {
+
+bool Supported(Isa isa) {
+  switch (isa) {
+    case Isa::kAvx512: return __builtin_cpu_supports("avx512f") && Supported(Isa::kAvx2);
+    case Isa::kAvx2: return __builtin_cpu_supports("avx2");
+    default: return true;
+  }
+}
+
+void EncryptBlocks(Isa isa, const std::uint32_t* subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count) {
+  FunctionsFor(isa).encrypt(subkeys, in, out, count);
+}
+
+void DecryptBlocks(Isa isa, const std::uint32_t* subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count) {
+  FunctionsFor(isa).decrypt(subkeys, in, out, count);
+}
+
+}  // namespace rc6_lanes
 
 }  // namespace quillan

@@ -2,6 +2,7 @@
 #ifndef QUILLAN_ALGORITHMS_RC6_H_
 #define QUILLAN_ALGORITHMS_RC6_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,10 +31,31 @@ class Rc6 final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Many blocks at once in the lanes of the widest vector registers the CPU has.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block paths
   std::uint32_t subkeys_[kSubkeys];
 };
+
+// The multi-block transforms by instruction set, each reachable on its own so that the wide
+// paths can be held to the portable one. Rc6 picks the widest supported path once.
+namespace rc6_lanes {
+
+enum class Isa { kPortable, kAvx2, kAvx512 };
+
+// Whether this CPU (and its operating system) runs the path.
+bool Supported(Isa isa);
+// count blocks, as EncryptBlocks/DecryptBlocks take them, with the Rc6::kSubkeys subkey
+// words; isa must be supported.
+void EncryptBlocks(Isa isa, const std::uint32_t* subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count);
+void DecryptBlocks(Isa isa, const std::uint32_t* subkeys, const std::uint8_t* in,
+                   std::uint8_t* out, std::size_t count);
+
+}  // namespace rc6_lanes
 
 }  // namespace quillan
 

@@ -139,58 +139,114 @@ void Twofish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   SecureFillObject(s, 0);
 }
 
-inline std::uint32_t Twofish::G0(std::uint32_t x) const {
-  return sbox_[0][Byte(x, 0)] ^ sbox_[1][Byte(x, 1)] ^ sbox_[2][Byte(x, 2)] ^
-         sbox_[3][Byte(x, 3)];
+namespace {
+
+// The table lookups of g on the word x and on x rotated left by 8 bits.
+[[gnu::always_inline]] inline std::uint32_t G0(const std::uint32_t (&sbox)[4][256],
+                                               std::uint32_t x) {
+  return sbox[0][Byte(x, 0)] ^ sbox[1][Byte(x, 1)] ^ sbox[2][Byte(x, 2)] ^ sbox[3][Byte(x, 3)];
 }
 
-inline std::uint32_t Twofish::G1(std::uint32_t x) const {
-  return sbox_[0][Byte(x, 3)] ^ sbox_[1][Byte(x, 0)] ^ sbox_[2][Byte(x, 1)] ^
-         sbox_[3][Byte(x, 2)];
+[[gnu::always_inline]] inline std::uint32_t G1(const std::uint32_t (&sbox)[4][256],
+                                               std::uint32_t x) {
+  return sbox[0][Byte(x, 3)] ^ sbox[1][Byte(x, 0)] ^ sbox[2][Byte(x, 1)] ^ sbox[3][Byte(x, 2)];
 }
 
-void Twofish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in) ^ k_[0];
-  std::uint32_t b = LoadLe32(in + 4) ^ k_[1];
-  std::uint32_t c = LoadLe32(in + 8) ^ k_[2];
-  std::uint32_t d = LoadLe32(in + 12) ^ k_[3];
+// N independent blocks with their rounds interleaved: one block's chain of lookups and
+// additions leaves the load units idle, several keep them busy.
+template <int N>
+[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* k,
+                                                const std::uint32_t (&sbox)[4][256],
+                                                const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a[N], b[N], c[N], d[N];
+  for (int j = 0; j < N; ++j) {
+    a[j] = LoadLe32(in + 16 * j) ^ k[0];
+    b[j] = LoadLe32(in + 16 * j + 4) ^ k[1];
+    c[j] = LoadLe32(in + 16 * j + 8) ^ k[2];
+    d[j] = LoadLe32(in + 16 * j + 12) ^ k[3];
+  }
   // Two rounds per pass; the halves trade places by renaming instead of swapping.
   for (int r = 0; r < 16; r += 2) {
-    std::uint32_t t0 = G0(a);
-    std::uint32_t t1 = G1(b);
-    c = std::rotr(c ^ (t0 + t1 + k_[2 * r + 8]), 1);
-    d = std::rotl(d, 1) ^ (t0 + 2 * t1 + k_[2 * r + 9]);
-    t0 = G0(c);
-    t1 = G1(d);
-    a = std::rotr(a ^ (t0 + t1 + k_[2 * r + 10]), 1);
-    b = std::rotl(b, 1) ^ (t0 + 2 * t1 + k_[2 * r + 11]);
+    for (int j = 0; j < N; ++j) {
+      const std::uint32_t t0 = G0(sbox, a[j]);
+      const std::uint32_t t1 = G1(sbox, b[j]);
+      c[j] = std::rotr(c[j] ^ (t0 + t1 + k[2 * r + 8]), 1);
+      d[j] = std::rotl(d[j], 1) ^ (t0 + 2 * t1 + k[2 * r + 9]);
+    }
+    for (int j = 0; j < N; ++j) {
+      const std::uint32_t t0 = G0(sbox, c[j]);
+      const std::uint32_t t1 = G1(sbox, d[j]);
+      a[j] = std::rotr(a[j] ^ (t0 + t1 + k[2 * r + 10]), 1);
+      b[j] = std::rotl(b[j], 1) ^ (t0 + 2 * t1 + k[2 * r + 11]);
+    }
   }
   // The last round's swap is undone: the output starts with c and d.
-  StoreLe32(out, c ^ k_[4]);
-  StoreLe32(out + 4, d ^ k_[5]);
-  StoreLe32(out + 8, a ^ k_[6]);
-  StoreLe32(out + 12, b ^ k_[7]);
+  for (int j = 0; j < N; ++j) {
+    StoreLe32(out + 16 * j, c[j] ^ k[4]);
+    StoreLe32(out + 16 * j + 4, d[j] ^ k[5]);
+    StoreLe32(out + 16 * j + 8, a[j] ^ k[6]);
+    StoreLe32(out + 16 * j + 12, b[j] ^ k[7]);
+  }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* k,
+                                                const std::uint32_t (&sbox)[4][256],
+                                                const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a[N], b[N], c[N], d[N];
+  for (int j = 0; j < N; ++j) {
+    c[j] = LoadLe32(in + 16 * j) ^ k[4];
+    d[j] = LoadLe32(in + 16 * j + 4) ^ k[5];
+    a[j] = LoadLe32(in + 16 * j + 8) ^ k[6];
+    b[j] = LoadLe32(in + 16 * j + 12) ^ k[7];
+  }
+  for (int r = 14; r >= 0; r -= 2) {
+    for (int j = 0; j < N; ++j) {
+      const std::uint32_t t0 = G0(sbox, c[j]);
+      const std::uint32_t t1 = G1(sbox, d[j]);
+      a[j] = std::rotl(a[j], 1) ^ (t0 + t1 + k[2 * r + 10]);
+      b[j] = std::rotr(b[j] ^ (t0 + 2 * t1 + k[2 * r + 11]), 1);
+    }
+    for (int j = 0; j < N; ++j) {
+      const std::uint32_t t0 = G0(sbox, a[j]);
+      const std::uint32_t t1 = G1(sbox, b[j]);
+      c[j] = std::rotl(c[j], 1) ^ (t0 + t1 + k[2 * r + 8]);
+      d[j] = std::rotr(d[j] ^ (t0 + 2 * t1 + k[2 * r + 9]), 1);
+    }
+  }
+  for (int j = 0; j < N; ++j) {
+    StoreLe32(out + 16 * j, a[j] ^ k[0]);
+    StoreLe32(out + 16 * j + 4, b[j] ^ k[1]);
+    StoreLe32(out + 16 * j + 8, c[j] ^ k[2]);
+    StoreLe32(out + 16 * j + 12, d[j] ^ k[3]);
+  }
+}
+
+// How many blocks the multi-block transform keeps in flight.
+constexpr int kLanes = 3;
+
+}  // namespace
+
+void Twofish::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
+  EncryptLanes<1>(k_, sbox_, in, out);
 }
 
 void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t c = LoadLe32(in) ^ k_[4];
-  std::uint32_t d = LoadLe32(in + 4) ^ k_[5];
-  std::uint32_t a = LoadLe32(in + 8) ^ k_[6];
-  std::uint32_t b = LoadLe32(in + 12) ^ k_[7];
-  for (int r = 14; r >= 0; r -= 2) {
-    std::uint32_t t0 = G0(c);
-    std::uint32_t t1 = G1(d);
-    a = std::rotl(a, 1) ^ (t0 + t1 + k_[2 * r + 10]);
-    b = std::rotr(b ^ (t0 + 2 * t1 + k_[2 * r + 11]), 1);
-    t0 = G0(a);
-    t1 = G1(b);
-    c = std::rotl(c, 1) ^ (t0 + t1 + k_[2 * r + 8]);
-    d = std::rotr(d ^ (t0 + 2 * t1 + k_[2 * r + 9]), 1);
+  DecryptLanes<1>(k_, sbox_, in, out);
+}
+
+void Twofish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+    EncryptLanes<kLanes>(k_, sbox_, in, out);
   }
-  StoreLe32(out, a ^ k_[0]);
-  StoreLe32(out + 4, b ^ k_[1]);
-  StoreLe32(out + 8, c ^ k_[2]);
-  StoreLe32(out + 12, d ^ k_[3]);
+  for (; count > 0; --count, in += 16, out += 16) EncryptLanes<1>(k_, sbox_, in, out);
+}
+
+void Twofish::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+    DecryptLanes<kLanes>(k_, sbox_, in, out);
+  }
+  for (; count > 0; --count, in += 16, out += 16) DecryptLanes<1>(k_, sbox_, in, out);
 }
 
 }  // namespace quillan

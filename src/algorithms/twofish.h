@@ -3,6 +3,7 @@
 #ifndef QUILLAN_ALGORITHMS_TWOFISH_H_
 #define QUILLAN_ALGORITHMS_TWOFISH_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -33,11 +34,12 @@ class Twofish final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // Several blocks interleaved.
+  void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
+  void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
-  std::uint32_t G0(std::uint32_t x) const;
-  // g of the word rotated left by 8 bits.
-  std::uint32_t G1(std::uint32_t x) const;
+  friend struct MultiBlockProbe;  // the differential tests of the multi-block path
 
   const twofish::MdsTables& mds_;
   std::uint32_t k_[kSubkeyCount];

@@ -29,6 +29,11 @@ struct MultiBlockProbe {
                             std::size_t count) {
     cipher.DecryptBlocks(in, out, count);
   }
+  // The subkey words of a class that keeps them in subkeys_ (for the paths that take them).
+  template <typename Cipher>
+  static const std::uint32_t* Subkeys(const Cipher& cipher) {
+    return cipher.subkeys_;
+  }
 };
 
 namespace testing {
