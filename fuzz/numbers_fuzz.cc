@@ -22,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A signature check with the input as signature, exponent and modulus must not fault
   // either (short inputs only: a long exponent is slow by nature).
   if (size <= 256) cl::RsaVerify("data", text, text, text);
+  // Signing with the input as exponent and modulus (odd and even moduli alike) gives a hex
+  // text of even length, or "" exactly when the input is not a nonzero hex number.
+  if (size <= 256) {
+    const std::string signature = cl::RsaSign("data", text, text);
+    if (signature.size() % 2 != 0) std::abort();
+    if (signature.empty() && !cl::Hex2Int(text).empty() && cl::Hex2Int(text) != "0") {
+      std::abort();
+    }
+  }
   (void)decimal;
   return 0;
 }

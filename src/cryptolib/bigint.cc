@@ -2,54 +2,33 @@
 
 #include <cstddef>
 
-#include "cryptolib/limbs.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/gmp_number.h"
 
 namespace quillan {
 
 namespace {
 
-using limbs::Limbs;
+using gmp::Number;
 
 constexpr int kDigitBits = 31;
-constexpr std::uint32_t kDigitMask = 0x7FFFFFFF;
-// The largest power of ten below 2^64, and its exponent.
-constexpr std::uint64_t kDecimalChunk = 10'000'000'000'000'000'000ull;
-constexpr std::size_t kDecimalChunkDigits = 19;
+// mpz_import/mpz_export read and write the digits as 32-bit words whose top bit is a nail.
+constexpr std::size_t kNailBits = 32 - kDigitBits;
 
-Limbs ToLimbs(const BigInt& value) {
-  const std::size_t k = value.magnitude[0];
-  Limbs out((k * kDigitBits + 63) / 64 + 1, 0);
-  for (std::size_t i = 0; i < k; ++i) {
-    const std::uint64_t digit = value.magnitude[i + 1];
-    const std::size_t pos = i * kDigitBits;
-    const std::size_t word = pos / 64;
-    const std::size_t offset = pos % 64;
-    out[word] |= digit << offset;
-    if (offset + kDigitBits > 64) out[word + 1] |= digit >> (64 - offset);
-  }
-  limbs::Normalize(out);
-  return out;
+void ToNumber(const BigInt& value, Number& out) {
+  mpz_import(out.get(), value.magnitude[0], -1, sizeof(std::uint32_t), 0, kNailBits,
+             value.magnitude.data() + 1);
 }
 
-BigInt FromLimbs(const Limbs& value, bool positive) {
+BigInt FromNumber(const Number& value, bool positive) {
   BigInt out;
-  const std::size_t bits = value.empty() ? 0 : 64 * value.size();
-  const std::size_t k = bits == 0 ? 1 : (bits + kDigitBits - 1) / kDigitBits;
+  const std::size_t k = value.IsZero() ? 1 : (mpz_sizeinbase(value.get(), 2) + 30) / kDigitBits;
   out.magnitude.assign(k + 1, 0);
-  for (std::size_t i = 0; i < k; ++i) {
-    const std::size_t pos = i * kDigitBits;
-    const std::size_t word = pos / 64;
-    const std::size_t offset = pos % 64;
-    if (word >= value.size()) break;
-    std::uint64_t digit = value[word] >> offset;
-    if (offset + kDigitBits > 64 && word + 1 < value.size()) {
-      digit |= value[word + 1] << (64 - offset);
-    }
-    out.magnitude[i + 1] = static_cast<std::uint32_t>(digit) & kDigitMask;
+  out.magnitude[0] = static_cast<std::uint32_t>(k);
+  if (!value.IsZero()) {
+    mpz_export(out.magnitude.data() + 1, nullptr, -1, sizeof(std::uint32_t), 0, kNailBits,
+               value.get());
   }
-  while (out.magnitude.size() > 2 && out.magnitude.back() == 0) out.magnitude.pop_back();
-  out.magnitude[0] = static_cast<std::uint32_t>(out.magnitude.size() - 1);
   out.sign = (positive || out.IsZero()) ? 1 : 0;
   return out;
 }
@@ -90,32 +69,20 @@ std::string BytesToHex(std::string_view bytes) {
 }
 
 BigInt BytesToBigInt(std::string_view bytes) {
-  Limbs value((bytes.size() + 7) / 8, 0);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::size_t from_end = bytes.size() - 1 - i;
-    value[from_end / 8] |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]))
-                           << (8 * (from_end % 8));
-  }
-  limbs::Normalize(value);
-  BigInt out = FromLimbs(value, true);
-  limbs::Wipe(value);
+  Number value;
+  mpz_import(value.get(), bytes.size(), 1, 1, 0, 0, bytes.data());
+  BigInt out = FromNumber(value, true);
+  value.Wipe();
   return out;
 }
 
 std::string BigIntToBytes(const BigInt& value) {
-  Limbs v = ToLimbs(value);
-  std::size_t n = 0;
-  if (!v.empty()) {
-    n = 8 * (v.size() - 1);
-    for (std::uint64_t top = v.back(); top != 0; top >>= 8) ++n;
-  }
-  if (n == 0) return std::string(1, '\0');
-  std::string out(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t from_end = n - 1 - i;
-    out[i] = static_cast<char>(v[from_end / 8] >> (8 * (from_end % 8)));
-  }
-  limbs::Wipe(v);
+  Number v;
+  ToNumber(value, v);
+  if (v.IsZero()) return std::string(1, '\0');
+  std::string out((mpz_sizeinbase(v.get(), 2) + 7) / 8, '\0');
+  mpz_export(out.data(), nullptr, 1, 1, 0, 0, v.get());
+  v.Wipe();
   return out;
 }
 
@@ -156,40 +123,16 @@ BigInt DecimalToBigInt(std::string_view text) {
   }
   std::size_t length = 0;
   while (length < text.size() && is_digit(text[length])) ++length;
-  text = text.substr(0, length);
-
-  Limbs value;
-  std::size_t i = 0;
-  std::size_t chunk = text.size() % kDecimalChunkDigits;
-  if (chunk == 0) chunk = kDecimalChunkDigits;
-  while (i < text.size()) {
-    std::uint64_t part = 0;
-    std::uint64_t scale = 1;
-    for (std::size_t j = 0; j < chunk; ++j) {
-      part = part * 10 + static_cast<std::uint64_t>(text[i + j] - '0');
-      scale *= 10;
-    }
-    limbs::MulAddSmall(value, scale, part);
-    i += chunk;
-    chunk = kDecimalChunkDigits;
-  }
-  return FromLimbs(value, positive);
+  Number value;
+  gmp::SetFromDecimal(value, text.substr(0, length));
+  return FromNumber(value, positive);
 }
 
 std::string BigIntToDecimal(const BigInt& value) {
-  Limbs v = ToLimbs(value);
-  // Groups of 19 digits, least significant first, then written out from the top.
-  std::vector<std::uint64_t> groups;
-  while (!v.empty()) groups.push_back(limbs::DivSmall(v, kDecimalChunk));
-  if (groups.empty()) return "0";
-  std::string out = value.sign == 0 ? "-" : "";
-  out += std::to_string(groups.back());
-  for (std::size_t i = groups.size() - 1; i-- > 0;) {
-    const std::string part = std::to_string(groups[i]);
-    out.append(kDecimalChunkDigits - part.size(), '0');
-    out += part;
-  }
-  return out;
+  Number v;
+  ToNumber(value, v);
+  const std::string digits = gmp::ToDecimal(v);
+  return value.sign == 0 && !v.IsZero() ? "-" + digits : digits;
 }
 
 Ordering BigIntCompare(const BigInt& a, const BigInt& b) {
@@ -206,18 +149,24 @@ Ordering BigIntCompare(const BigInt& a, const BigInt& b) {
 
 BigInt BigIntMod(const BigInt& a, const BigInt& n) {
   if (n.IsZero()) return BigInt();
-  return FromLimbs(limbs::Mod(ToLimbs(a), ToLimbs(n)), true);
+  Number va, vn, r;
+  ToNumber(a, va);
+  ToNumber(n, vn);
+  mpz_mod(r.get(), va.get(), vn.get());
+  return FromNumber(r, true);
 }
 
 BigInt BigIntModPow(const BigInt& base, const BigInt& exponent, const BigInt& modulus) {
   if (modulus.IsZero()) return BigInt();
-  const Limbs n = ToLimbs(modulus);
-  const Limbs b = limbs::Mod(ToLimbs(base), n);
-  if (b.empty()) return BigInt();
-  Limbs e = ToLimbs(exponent);
-  BigInt out = FromLimbs(limbs::ModPow(b, e, n), true);
-  limbs::Wipe(e);
-  return out;
+  Number n, b, e, result;
+  ToNumber(modulus, n);
+  ToNumber(base, b);
+  mpz_mod(b.get(), b.get(), n.get());
+  if (b.IsZero()) return BigInt();
+  ToNumber(exponent, e);
+  gmp::ModPow(result, b, e, n);
+  e.Wipe();
+  return FromNumber(result, true);
 }
 
 }  // namespace quillan

@@ -2,7 +2,8 @@
 // conversions between number texts, byte strings and bit strings, and modular arithmetic.
 //
 // The representation is fixed (sign byte; magnitude words with the digit count first, then
-// base-2^31 digits, least significant first). The arithmetic itself runs on 64-bit limbs.
+// base-2^31 digits, least significant first). The arithmetic and the decimal conversions run
+// on GMP.
 #ifndef QUILLAN_CRYPTOLIB_BIGINT_H_
 #define QUILLAN_CRYPTOLIB_BIGINT_H_
 
@@ -53,7 +54,8 @@ Ordering BigIntCompare(const BigInt& a, const BigInt& b);
 // |a| mod |n|; zero when n is zero.
 BigInt BigIntMod(const BigInt& a, const BigInt& n);
 // |base|^|exponent| mod |modulus|: zero when base mod modulus is zero (or the modulus is
-// zero). Odd moduli use Montgomery multiplication; even ones plain reduction.
+// zero). For an odd modulus the exponentiation takes the same time and memory accesses
+// whatever the exponent's and base's values (the exponent may be a private key).
 BigInt BigIntModPow(const BigInt& base, const BigInt& exponent, const BigInt& modulus);
 
 }  // namespace quillan

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cryptolib/bigint.h"
 #include "cryptolib/crypto_api.h"
+#include "cryptolib/gmp_number.h"
 #include "cryptolib/hex_text.h"
 
 namespace quillan::cryptolib {
@@ -26,7 +26,9 @@ std::string Int2Hex(std::string_view decimal) noexcept {
     if (c < '0' || c > '9') return "";
   }
   try {
-    return BytesToHex(BigIntToBytes(DecimalToBigInt(decimal)));
+    gmp::Number value;
+    gmp::SetFromDecimal(value, decimal);
+    return gmp::ToEvenHex(value);
   } catch (...) {
     return "";
   }
@@ -35,7 +37,9 @@ std::string Int2Hex(std::string_view decimal) noexcept {
 std::string Hex2Int(std::string_view hex) noexcept {
   if (!IsHexText(hex)) return "";
   try {
-    return BigIntToDecimal(BytesToBigInt(HexToBytes(hex)));
+    gmp::Number value;
+    gmp::SetFromHex(value, hex);
+    return gmp::ToDecimal(value);
   } catch (...) {
     return "";
   }

@@ -3,27 +3,26 @@
 #include <string>
 
 #include "algorithms/md5.h"
-#include "cryptolib/bigint.h"
 #include "cryptolib/crypto_api.h"
+#include "cryptolib/gmp_number.h"
 #include "cryptolib/hex_text.h"
-#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::cryptolib {
 
 namespace {
 
-// The 16 MD5 digest bytes of data as a number.
-BigInt DigestNumber(std::string_view data) {
+using gmp::Number;
+
+// The 16 MD5 digest bytes of data as a number, reduced modulo n.
+void ReducedDigest(std::string_view data, const Number& n, Number& out) {
   Md5 md5;
   std::uint8_t digest[16];
   md5.Init();
   md5.UpdateText(data);
   md5.Final(digest);
-  return BytesToBigInt(
-      std::string_view(reinterpret_cast<const char*>(digest), sizeof(digest)));
+  mpz_import(out.get(), sizeof(digest), 1, 1, 0, 0, digest);
+  mpz_mod(out.get(), out.get(), n.get());
 }
-
-BigInt HexNumber(std::string_view hex) { return BytesToBigInt(HexToBytes(hex)); }
 
 }  // namespace
 
@@ -32,15 +31,20 @@ std::string RsaSign(std::string_view data, std::string_view private_exponent_hex
   if (data.empty()) return "";
   if (!IsHexText(private_exponent_hex) || !IsHexText(modulus_hex)) return "";
   try {
-    const BigInt n = HexNumber(modulus_hex);
+    Number n;
+    gmp::SetFromHex(n, modulus_hex);
     // Reducing modulo zero has no answer; refuse rather than divide by zero.
     if (n.IsZero()) return "";
-    std::string d_bytes = HexToBytes(private_exponent_hex);
-    BigInt d = BytesToBigInt(d_bytes);
-    SecureFill(d_bytes.data(), 0, d_bytes.size());
-    const BigInt signature = BigIntModPow(DigestNumber(data), d, n);
-    d.Wipe();
-    return BytesToHex(BigIntToBytes(signature));
+    Number m, signature;
+    ReducedDigest(data, n, m);
+    // A digest that is a multiple of the modulus signs as zero, whatever the exponent.
+    if (!m.IsZero()) {
+      Number d;
+      gmp::SetFromHex(d, private_exponent_hex);
+      gmp::ModPow(signature, m, d, n);
+      d.Wipe();
+    }
+    return gmp::ToEvenHex(signature);
   } catch (...) {
     return "";
   }
@@ -53,11 +57,18 @@ bool RsaVerify(std::string_view data, std::string_view signature_hex,
     return false;
   }
   try {
-    const BigInt n = HexNumber(modulus_hex);
+    Number n;
+    gmp::SetFromHex(n, modulus_hex);
     if (n.IsZero()) return false;
-    const BigInt recovered =
-        BigIntModPow(HexNumber(signature_hex), HexNumber(public_exponent_hex), n);
-    return BigIntCompare(recovered, BigIntMod(DigestNumber(data), n)) == Ordering::kEqual;
+    Number s, e, recovered, m;
+    gmp::SetFromHex(s, signature_hex);
+    mpz_mod(s.get(), s.get(), n.get());
+    if (!s.IsZero()) {
+      gmp::SetFromHex(e, public_exponent_hex);
+      gmp::ModPow(recovered, s, e, n);
+    }
+    ReducedDigest(data, n, m);
+    return mpz_cmp(recovered.get(), m.get()) == 0;
   } catch (...) {
     return false;
   }

@@ -129,6 +129,34 @@ TEST(NumberCommands, Int2HexAndHex2Int) {
   }
 }
 
+// Long numbers take GMP's divide-and-conquer conversions; leading zeros are allowed in both
+// directions and dropped from the decimal result, while the hex result keeps an even length.
+TEST(NumberCommands, LongNumbersMatchBotan) {
+  std::mt19937 rng(9);
+  for (const std::size_t bytes : {1u, 7u, 8u, 9u, 63u, 500u, 2049u, 4200u}) {
+    SCOPED_TRACE(bytes);
+    std::string value = RandomBytes(bytes, rng);
+    value[0] = static_cast<char>(value[0] | 1);
+    const std::string decimal = ToBotan(value).to_dec_string();
+    const std::string hex = BytesToHex(value);
+    EXPECT_EQ(Int2Hex(decimal), hex);
+    EXPECT_EQ(Int2Hex("000" + decimal), hex);
+    EXPECT_EQ(Hex2Int(hex), decimal);
+    std::string lower_with_zeros = "0000" + hex;
+    for (char& c : lower_with_zeros) c = static_cast<char>(std::tolower(c));
+    EXPECT_EQ(Hex2Int(lower_with_zeros), decimal);
+    // A digit that is not one anywhere in a long text refuses the whole text.
+    std::string broken = decimal;
+    broken[broken.size() / 2] = 'x';
+    EXPECT_EQ(Int2Hex(broken), "");
+    broken = hex;
+    broken[broken.size() / 2] = 'g';
+    EXPECT_EQ(Hex2Int(broken), "");
+  }
+  EXPECT_EQ(Int2Hex(std::string(5000, '0')), "00");
+  EXPECT_EQ(Hex2Int(std::string(5000, '0')), "0");
+}
+
 TEST(NumberCommands, RolAndRor) {
   EXPECT_EQ(static_cast<std::uint32_t>(cryptolib::Rol(static_cast<std::int32_t>(0x80000001), 1)),
             3u);
@@ -172,6 +200,38 @@ TEST(RsaCommands, SignAndVerifyWithGeneratedKeys) {
     // The signature is the digest to the power d, by Botan.
     Botan::BigInt digest("0x" + cryptolib::HashBin(data, 23));
     EXPECT_EQ(Botan::BigInt("0x" + signature), Botan::power_mod(digest, key.get_d(), key.get_n()));
+  }
+}
+
+// Exponents and moduli at the edges of the exponentiation: a zero exponent, a modulus of one,
+// a digest that is a multiple of the modulus, even moduli, and a 4096-bit odd modulus with a
+// full-size exponent, each against Botan's power_mod of the digest.
+TEST(RsaCommands, SignatureIsTheDigestToThePowerDAtTheEdges) {
+  const std::string data = "abc";
+  const Botan::BigInt digest("0x" + cryptolib::HashBin(data, 23));
+  const std::string digest_hex = cryptolib::HashBin(data, 23);
+  std::mt19937 rng(21);
+  std::string n4096 = RandomBytes(512, rng);
+  n4096[0] = static_cast<char>(n4096[0] | 0x80);
+  n4096.back() = static_cast<char>(n4096.back() | 1);
+  std::string d4096 = RandomBytes(511, rng);
+  const struct {
+    std::string d;
+    std::string n;
+  } cases[] = {
+      {"0", "C5"},          {"000", "C5"},    {"1", "1"},       {"5", digest_hex},
+      {"0", digest_hex},    {"10001", "C4"},  {"FFFF", "1000"}, {"3", "2"},
+      {"1234567", "0000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
+      {BytesToHex(d4096), BytesToHex(n4096)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d + " mod " + c.n);
+    const Botan::BigInt d("0x" + c.d), n("0x" + c.n);
+    const Botan::BigInt expected = digest % n == 0 ? Botan::BigInt(0)
+                                                   : Botan::power_mod(digest, d, n);
+    const std::string signature = RsaSign(data, c.d, c.n);
+    EXPECT_EQ(signature, BytesToHex(FromBotan(expected)));
+    EXPECT_TRUE(RsaVerify(data, signature, "1", c.n) == (expected == digest % n));
   }
 }
 
