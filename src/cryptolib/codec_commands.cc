@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "algorithms/crc32.h"
 #include "cryptolib/frame/base64.h"
 #include "cryptolib/crypto_api.h"
 
@@ -19,15 +20,7 @@ constexpr std::size_t kCrcBytes = 4;
 constexpr std::size_t kMaxInflated = 0xFFFFFFFFu;
 constexpr std::size_t kInflateStep = 64 * 1024;
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
-  uLong crc = crc32(0, Z_NULL, 0);
-  for (std::size_t done = 0; done < n;) {
-    const std::size_t step = std::min<std::size_t>(n - done, 1u << 30);
-    crc = crc32(crc, data + done, static_cast<uInt>(step));
-    done += step;
-  }
-  return static_cast<std::uint32_t>(crc);
-}
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) { return Crc32Update(0, data, n); }
 
 // Inflates a whole zlib stream; false when it is damaged, incomplete or too large. The output
 // grows with what the stream actually produces, never with a size read from the input.

@@ -1,9 +1,7 @@
 // hashbin and hashfile.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "algorithms/algorithm_table.h"
+#include "algorithms/crc32.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/file_stream.h"
 #include "cryptolib/frame/secure_wipe.h"
@@ -65,17 +64,17 @@ std::uint32_t FileCrc32(const std::string& path, int* error) {
     return 0;
   }
   auto buffer = std::make_unique<std::uint8_t[]>(kCrcBlock);
-  uLong crc = crc32(0, Z_NULL, 0);
+  std::uint32_t crc = 0;
   for (;;) {
     errno = 0;
     const std::size_t n = file.Read(buffer.get(), kCrcBlock);
-    crc = crc32(crc, buffer.get(), static_cast<uInt>(n));
+    crc = Crc32Update(crc, buffer.get(), n);
     if (n < kCrcBlock) {
       if (errno != 0) *error = errno;
       break;
     }
   }
-  return static_cast<std::uint32_t>(crc);
+  return crc;
 }
 
 }  // namespace
@@ -85,14 +84,7 @@ std::string HashBin(std::string_view data, int type) noexcept {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
   try {
     if (type == kCrc32DigestType) {
-      uLong crc = crc32(0, Z_NULL, 0);
-      // zlib takes 32-bit lengths; feed larger inputs in pieces.
-      for (std::size_t done = 0; done < data.size();) {
-        const std::size_t n = std::min<std::size_t>(data.size() - done, 1u << 30);
-        crc = crc32(crc, bytes + done, static_cast<uInt>(n));
-        done += n;
-      }
-      return CrcHex(static_cast<std::uint32_t>(crc), 8);
+      return CrcHex(Crc32Update(0, bytes, data.size()), 8);
     }
     return DigestHex(type, [&](Hash& hash) {
       hash.Update(bytes, data.size());
