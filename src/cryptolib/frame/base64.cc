@@ -1,6 +1,7 @@
 #include "cryptolib/frame/base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace quillan {
 
@@ -14,33 +15,81 @@ constexpr std::uint8_t kInvalid = 254;
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
   std::array<std::uint8_t, 256> table{};
   for (auto& v : table) v = kInvalid;
-  for (int i = 0; i < 64; ++i) table[static_cast<std::uint8_t>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (int i = 0; i < 64; ++i) {
+    table[static_cast<std::uint8_t>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  }
   table['='] = kPad;
   return table;
 }
 
 constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
 
+// The two characters of every 12-bit value, so that the encoder writes a pair per lookup.
+constexpr std::array<std::array<char, 2>, 4096> MakePairTable() {
+  std::array<std::array<char, 2>, 4096> table{};
+  for (int i = 0; i < 4096; ++i) table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return table;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> kPairs = MakePairTable();
+
+// For position k of a group: an alphabet character's six bits already shifted to where they
+// land in the group's 24 bits, or kNotClean for "=" and for characters outside the alphabet.
+// OR-ing the four entries of a group gives its three bytes, or a value at or above kNotClean
+// when the group needs the decoder's full rules.
+constexpr std::uint32_t kNotClean = 1u << 24;
+
+constexpr std::array<std::uint32_t, 256> MakePlacedTable(int k) {
+  std::array<std::uint32_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const std::uint8_t v = kDecode[c];
+    table[c] = v < 64 ? std::uint32_t{v} << (18 - 6 * k) : kNotClean;
+  }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kPlaced0 = MakePlacedTable(0);
+constexpr std::array<std::uint32_t, 256> kPlaced1 = MakePlacedTable(1);
+constexpr std::array<std::uint32_t, 256> kPlaced2 = MakePlacedTable(2);
+constexpr std::array<std::uint32_t, 256> kPlaced3 = MakePlacedTable(3);
+
+std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+void PutPair(char* out, std::uint32_t twelve_bits) {
+  std::memcpy(out, kPairs[twelve_bits & 0xFFF].data(), 2);
+}
+
 }  // namespace
 
 std::string Base64Encode(const std::uint8_t* data, std::size_t n) {
   std::string out((n + 2) / 3 * 4, '=');
-  std::size_t o = 0;
+  char* o = out.data();
   std::size_t i = 0;
-  for (; i + 3 <= n; i += 3) {
-    const std::uint32_t v = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
-    out[o++] = kAlphabet[v >> 18];
-    out[o++] = kAlphabet[(v >> 12) & 63];
-    out[o++] = kAlphabet[(v >> 6) & 63];
-    out[o++] = kAlphabet[v & 63];
+  // Six bytes per step, read as one 64-bit word (two bytes beyond them must exist).
+  for (; i + 8 <= n; i += 6, o += 8) {
+    const std::uint64_t v = LoadBigEndian64(data + i);
+    PutPair(o, static_cast<std::uint32_t>(v >> 52));
+    PutPair(o + 2, static_cast<std::uint32_t>(v >> 40));
+    PutPair(o + 4, static_cast<std::uint32_t>(v >> 28));
+    PutPair(o + 6, static_cast<std::uint32_t>(v >> 16));
+  }
+  for (; i + 3 <= n; i += 3, o += 4) {
+    const std::uint32_t v =
+        (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+    PutPair(o, v >> 12);
+    PutPair(o + 2, v);
   }
   if (n - i == 1) {
-    out[o++] = kAlphabet[data[i] >> 2];
-    out[o++] = kAlphabet[(data[i] & 3) << 4];
+    o[0] = kAlphabet[data[i] >> 2];
+    o[1] = kAlphabet[(data[i] & 3) << 4];
   } else if (n - i == 2) {
-    out[o++] = kAlphabet[data[i] >> 2];
-    out[o++] = kAlphabet[((data[i] & 3) << 4) | (data[i + 1] >> 4)];
-    out[o++] = kAlphabet[(data[i + 1] & 15) << 2];
+    o[0] = kAlphabet[data[i] >> 2];
+    o[1] = kAlphabet[((data[i] & 3) << 4) | (data[i + 1] >> 4)];
+    o[2] = kAlphabet[(data[i + 1] & 15) << 2];
   }
   return out;
 }
@@ -48,21 +97,47 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t n) {
 std::string Base64Decode(std::string_view text) {
   const std::size_t groups = text.size() / 4;
   std::string out(groups * 3, '\0');
-  std::size_t o = 0;
-  // An invalid character keeps the value of its position in the previous group.
+  const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+  std::uint8_t* const end = o + out.size();
+  // An invalid character keeps the value of its position in the previous group. x holds
+  // those values whenever the previous group went through the full rules; after a clean
+  // group it is stale and is read again from that group's characters when needed.
   std::uint8_t x[4] = {0, 0, 0, 0};
-  for (std::size_t g = 0; g < groups; ++g) {
+  bool x_current = true;
+  for (std::size_t g = 0; g < groups; ++g, in += 4) {
+    const std::uint32_t placed = kPlaced0[in[0]] | kPlaced1[in[1]] | kPlaced2[in[2]] |
+                                 kPlaced3[in[3]];
+    if (placed < kNotClean) {
+      if (end - o >= 4) {
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(placed >> 16),
+                                       static_cast<std::uint8_t>(placed >> 8),
+                                       static_cast<std::uint8_t>(placed), 0};
+        std::memcpy(o, bytes, 4);
+      } else {
+        o[0] = static_cast<std::uint8_t>(placed >> 16);
+        o[1] = static_cast<std::uint8_t>(placed >> 8);
+        o[2] = static_cast<std::uint8_t>(placed);
+      }
+      o += 3;
+      x_current = false;
+      continue;
+    }
+    if (!x_current) {
+      for (int k = 0; k < 4; ++k) x[k] = kDecode[in[k - 4]];
+      x_current = true;
+    }
     for (int k = 0; k < 4; ++k) {
-      const std::uint8_t v = kDecode[static_cast<std::uint8_t>(text[g * 4 + k])];
+      const std::uint8_t v = kDecode[in[k]];
       if (v != kInvalid) x[k] = v;
     }
-    out[o++] = static_cast<char>((x[0] << 2) | (x[1] >> 4));
+    *o++ = static_cast<std::uint8_t>((x[0] << 2) | (x[1] >> 4));
     if (x[2] == kPad) continue;
-    out[o++] = static_cast<char>((x[1] << 4) | (x[2] >> 2));
+    *o++ = static_cast<std::uint8_t>((x[1] << 4) | (x[2] >> 2));
     if (x[3] == kPad) continue;
-    out[o++] = static_cast<char>((x[2] << 6) | x[3]);
+    *o++ = static_cast<std::uint8_t>((x[2] << 6) | x[3]);
   }
-  out.resize(o);
+  out.resize(static_cast<std::size_t>(o - reinterpret_cast<std::uint8_t*>(out.data())));
   return out;
 }
 
