@@ -1,7 +1,10 @@
 #include "cryptolib/frame/base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "cryptolib/frame/base64_paths.h"
 
 namespace quillan {
 
@@ -63,12 +66,8 @@ void PutPair(char* out, std::uint32_t twelve_bits) {
   std::memcpy(out, kPairs[twelve_bits & 0xFFF].data(), 2);
 }
 
-}  // namespace
-
-std::string Base64Encode(const std::uint8_t* data, std::size_t n) {
-  std::string out((n + 2) / 3 * 4, '=');
-  char* o = out.data();
-  std::size_t i = 0;
+// Encodes data[i, n) into out, which is where the characters of byte i begin.
+void EncodeFrom(const std::uint8_t* data, std::size_t n, std::size_t i, char* o) {
   // Six bytes per step, read as one 64-bit word (two bytes beyond them must exist).
   for (; i + 8 <= n; i += 6, o += 8) {
     const std::uint64_t v = LoadBigEndian64(data + i);
@@ -91,54 +90,97 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t n) {
     o[1] = kAlphabet[((data[i] & 3) << 4) | (data[i + 1] >> 4)];
     o[2] = kAlphabet[(data[i + 1] & 15) << 2];
   }
+}
+
+std::string Encode(const std::uint8_t* data, std::size_t n, bool vector_path) {
+  std::string out((n + 2) / 3 * 4, '=');
+  const std::size_t done = vector_path ? base64_detail::EncodeBlocksAvx2(data, n, out.data()) : 0;
+  EncodeFrom(data, n, done, out.data() + done / 3 * 4);
   return out;
 }
 
-std::string Base64Decode(std::string_view text) {
+std::string Decode(std::string_view text, bool vector_path) {
   const std::size_t groups = text.size() / 4;
   std::string out(groups * 3, '\0');
-  const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-  auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+  const auto* const in = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto* const begin = reinterpret_cast<std::uint8_t*>(out.data());
+  std::uint8_t* o = begin;
   std::uint8_t* const end = o + out.size();
   // An invalid character keeps the value of its position in the previous group. x holds
   // those values whenever the previous group went through the full rules; after a clean
   // group it is stale and is read again from that group's characters when needed.
   std::uint8_t x[4] = {0, 0, 0, 0};
   bool x_current = true;
-  for (std::size_t g = 0; g < groups; ++g, in += 4) {
-    const std::uint32_t placed = kPlaced0[in[0]] | kPlaced1[in[1]] | kPlaced2[in[2]] |
-                                 kPlaced3[in[3]];
-    if (placed < kNotClean) {
-      if (end - o >= 4) {
-        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(placed >> 16),
-                                       static_cast<std::uint8_t>(placed >> 8),
-                                       static_cast<std::uint8_t>(placed), 0};
-        std::memcpy(o, bytes, 4);
-      } else {
-        o[0] = static_cast<std::uint8_t>(placed >> 16);
-        o[1] = static_cast<std::uint8_t>(placed >> 8);
-        o[2] = static_cast<std::uint8_t>(placed);
+  std::size_t g = 0;
+  while (g < groups) {
+    std::size_t stop = groups;
+    if (vector_path) {
+      const std::size_t chars =
+          base64_detail::DecodeCleanBlocksAvx2(text.data() + 4 * g, 4 * (groups - g), o);
+      if (chars != 0) {
+        g += chars / 4;
+        o += chars / 4 * 3;
+        x_current = false;
       }
-      o += 3;
-      x_current = false;
-      continue;
+      // The block that stopped the vector path, then the vector path again.
+      stop = std::min(groups, g + 8);
     }
-    if (!x_current) {
-      for (int k = 0; k < 4; ++k) x[k] = kDecode[in[k - 4]];
-      x_current = true;
+    for (; g < stop; ++g) {
+      const std::uint8_t* group = in + 4 * g;
+      const std::uint32_t placed = kPlaced0[group[0]] | kPlaced1[group[1]] |
+                                   kPlaced2[group[2]] | kPlaced3[group[3]];
+      if (placed < kNotClean) {
+        if (end - o >= 4) {
+          const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(placed >> 16),
+                                         static_cast<std::uint8_t>(placed >> 8),
+                                         static_cast<std::uint8_t>(placed), 0};
+          std::memcpy(o, bytes, 4);
+        } else {
+          o[0] = static_cast<std::uint8_t>(placed >> 16);
+          o[1] = static_cast<std::uint8_t>(placed >> 8);
+          o[2] = static_cast<std::uint8_t>(placed);
+        }
+        o += 3;
+        x_current = false;
+        continue;
+      }
+      if (!x_current) {
+        for (int k = 0; k < 4; ++k) x[k] = kDecode[group[k - 4]];
+        x_current = true;
+      }
+      for (int k = 0; k < 4; ++k) {
+        const std::uint8_t v = kDecode[group[k]];
+        if (v != kInvalid) x[k] = v;
+      }
+      *o++ = static_cast<std::uint8_t>((x[0] << 2) | (x[1] >> 4));
+      if (x[2] == kPad) continue;
+      *o++ = static_cast<std::uint8_t>((x[1] << 4) | (x[2] >> 2));
+      if (x[3] == kPad) continue;
+      *o++ = static_cast<std::uint8_t>((x[2] << 6) | x[3]);
     }
-    for (int k = 0; k < 4; ++k) {
-      const std::uint8_t v = kDecode[in[k]];
-      if (v != kInvalid) x[k] = v;
-    }
-    *o++ = static_cast<std::uint8_t>((x[0] << 2) | (x[1] >> 4));
-    if (x[2] == kPad) continue;
-    *o++ = static_cast<std::uint8_t>((x[1] << 4) | (x[2] >> 2));
-    if (x[3] == kPad) continue;
-    *o++ = static_cast<std::uint8_t>((x[2] << 6) | x[3]);
   }
-  out.resize(static_cast<std::size_t>(o - reinterpret_cast<std::uint8_t*>(out.data())));
+  out.resize(static_cast<std::size_t>(o - begin));
   return out;
+}
+
+}  // namespace
+
+namespace base64_detail {
+
+std::string EncodePortable(const std::uint8_t* data, std::size_t n) {
+  return Encode(data, n, false);
+}
+
+std::string DecodePortable(std::string_view text) { return Decode(text, false); }
+
+}  // namespace base64_detail
+
+std::string Base64Encode(const std::uint8_t* data, std::size_t n) {
+  return Encode(data, n, base64_detail::CpuHasAvx2());
+}
+
+std::string Base64Decode(std::string_view text) {
+  return Decode(text, base64_detail::CpuHasAvx2());
 }
 
 }  // namespace quillan
