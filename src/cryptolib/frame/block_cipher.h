@@ -50,6 +50,16 @@ class BlockCipher : public Cipher {
     CheckInitialized();
     DecryptBlock(in, out);
   }
+  // count blocks back to back, each as the one-block calls would; in and out may be the same
+  // buffer but must not overlap otherwise.
+  void EncryptECBBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    CheckInitialized();
+    EncryptBlocks(in, out, count);
+  }
+  void DecryptECBBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+    CheckInitialized();
+    DecryptBlocks(in, out, count);
+  }
 
   // The modes. CV persists between calls; a final partial block is finished in an
   // output-feedback manner (no padding, no change of length).

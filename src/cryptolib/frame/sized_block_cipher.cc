@@ -1,5 +1,6 @@
 #include "cryptolib/frame/sized_block_cipher.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -25,6 +26,25 @@ inline void ShiftIn(std::uint8_t (&cv)[B], std::uint8_t c) {
     words[B / 8 - 1] = (words[B / 8 - 1] << 8) | c;
   }
   std::memcpy(cv, words, B);
+}
+
+// The bytes that the modes with independent blocks hand to the algorithm at once: enough
+// blocks to keep a wide path busy, few enough for stack buffers.
+constexpr std::size_t kChunkBytes = 1024;
+
+// destination[i] = a[i] ^ b[i] for i < n, in words where it can; destination may be a.
+inline void XorInto(std::uint8_t* destination, const std::uint8_t* a, const std::uint8_t* b,
+                    std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    x ^= y;
+    std::memcpy(destination + i, &x, 8);
+  }
+  for (; i < n; ++i) destination[i] = a[i] ^ b[i];
 }
 
 }  // namespace
@@ -118,16 +138,25 @@ template <std::size_t B>
 void SizedBlockCipher<B>::DecryptCBC(const std::uint8_t* in, std::uint8_t* out,
                                      std::size_t size) {
   CheckInitialized();
-  std::uint8_t saved[B];
-  std::uint8_t plain[B];
-  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
-    std::memcpy(saved, in, B);
-    DecryptBlock(saved, plain);
-    for (std::size_t i = 0; i < B; ++i) out[i] = plain[i] ^ cv_[i];
-    std::memcpy(cv_, saved, B);
+  // Decrypting in place overwrites the ciphertext that the next block's XOR needs, so a chunk
+  // is copied aside first.
+  std::uint8_t saved[kChunkBytes];
+  for (std::size_t blocks = size / B; blocks > 0;) {
+    const std::size_t n = std::min(blocks, kChunkBytes / B);
+    const std::uint8_t* ciphertext = in;
+    if (in == out) {
+      std::memcpy(saved, in, n * B);
+      ciphertext = saved;
+    }
+    DecryptBlocks(in, out, n);
+    XorInto(out, out, cv_, B);
+    XorInto(out + B, out + B, ciphertext, (n - 1) * B);
+    std::memcpy(cv_, ciphertext + (n - 1) * B, B);
+    in += n * B;
+    out += n * B;
+    blocks -= n;
   }
   if (size % B) FinishPartialBlock(in, out, size % B);
-  SecureFill(plain, 0, B);
 }
 
 template <std::size_t B>
@@ -148,14 +177,26 @@ template <std::size_t B>
 void SizedBlockCipher<B>::DecryptCFB8bit(const std::uint8_t* in, std::uint8_t* out,
                                          std::size_t size) {
   CheckInitialized();
-  std::uint8_t keystream[B];
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint8_t c = in[i];
-    EncryptBlock(cv_, keystream);
-    ShiftIn(cv_, c);
-    out[i] = c ^ keystream[0];
+  // The register before ciphertext byte i is the last B bytes of CV || C[0..i), all known in
+  // advance: a window of kWindow bytes takes its registers from history = CV || C[window]
+  // and encrypts them at once. history also keeps the ciphertext when decrypting in place.
+  constexpr std::size_t kWindow = kChunkBytes / B;
+  std::uint8_t history[B + kWindow];
+  std::uint8_t keystream[kWindow * B];
+  const std::size_t used = std::min(size, kWindow) * B;
+  while (size > 0) {
+    const std::size_t n = std::min(size, kWindow);
+    std::memcpy(history, cv_, B);
+    std::memcpy(history + B, in, n);
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(keystream + i * B, history + i, B);
+    EncryptBlocks(keystream, keystream, n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = history[B + i] ^ keystream[i * B];
+    std::memcpy(cv_, history + n, B);
+    in += n;
+    out += n;
+    size -= n;
   }
-  SecureFill(keystream, 0, B);
+  SecureFill(keystream, 0, used);
 }
 
 template <std::size_t B>
@@ -174,13 +215,22 @@ template <std::size_t B>
 void SizedBlockCipher<B>::DecryptCFBblock(const std::uint8_t* in, std::uint8_t* out,
                                           std::size_t size) {
   CheckInitialized();
-  std::uint8_t saved[B];
-  for (std::size_t n = size / B; n > 0; --n, in += B, out += B) {
-    std::memcpy(saved, in, B);
-    EncryptBlock(cv_, cv_);
-    for (std::size_t i = 0; i < B; ++i) out[i] = saved[i] ^ cv_[i];
-    std::memcpy(cv_, saved, B);
+  // Block i is C[i] XOR E(C[i-1]) with C[-1] = CV: the chunk's registers are CV and the
+  // chunk's ciphertext but its last block, which becomes the CV.
+  std::uint8_t keystream[kChunkBytes];
+  const std::size_t used = std::min(size / B * B, kChunkBytes);
+  for (std::size_t blocks = size / B; blocks > 0;) {
+    const std::size_t n = std::min(blocks, kChunkBytes / B);
+    std::memcpy(keystream, cv_, B);
+    std::memcpy(keystream + B, in, (n - 1) * B);
+    std::memcpy(cv_, in + (n - 1) * B, B);
+    EncryptBlocks(keystream, keystream, n);
+    XorInto(out, in, keystream, n * B);
+    in += n * B;
+    out += n * B;
+    blocks -= n;
   }
+  SecureFill(keystream, 0, used);
   if (size % B) FinishPartialBlock(in, out, size % B);
 }
 
@@ -205,17 +255,24 @@ template <std::size_t B>
 void SizedBlockCipher<B>::EncryptCTR(const std::uint8_t* in, std::uint8_t* out,
                                      std::size_t size) {
   CheckInitialized();
-  std::uint8_t keystream[B];
+  // Every block, a final partial one too, takes the next counter: the counters of a chunk
+  // are known before any is encrypted.
+  std::uint8_t keystream[kChunkBytes];
+  const std::size_t used = std::min((size + B - 1) / B * B, kChunkBytes);
   while (size > 0) {
-    EncryptBlock(cv_, keystream);
-    IncrementCounter();
-    const std::size_t n = size < B ? size : B;
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i] ^ keystream[i];
-    in += n;
-    out += n;
-    size -= n;
+    const std::size_t bytes = std::min(size, kChunkBytes);
+    const std::size_t n = (bytes + B - 1) / B;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::memcpy(keystream + i * B, cv_, B);
+      IncrementCounter();
+    }
+    EncryptBlocks(keystream, keystream, n);
+    XorInto(out, in, keystream, bytes);
+    in += bytes;
+    out += bytes;
+    size -= bytes;
   }
-  SecureFill(keystream, 0, B);
+  SecureFill(keystream, 0, used);
 }
 
 template <std::size_t B>

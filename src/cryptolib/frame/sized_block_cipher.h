@@ -1,5 +1,7 @@
 // SizedBlockCipher: the block machinery for 8- and 16-byte blocks - the IV, the chaining value
-// and the five chaining modes, each built on the algorithm's one-block transform.
+// and the five chaining modes, built on the algorithm's one-block transform, and on its
+// many-block one wherever blocks do not depend on each other (CBC and block-CFB decryption,
+// 8-bit CFB decryption in windows, CTR).
 // BlockCipher64 and BlockCipher128 are the bases that algorithm classes derive from; a class
 // adds its identity, its key schedule (ExpandKey) and its transform (EncryptBlock and
 // DecryptBlock).
@@ -47,6 +49,10 @@ class SizedBlockCipher : public BlockCipher {
 
   // Adds 1 to CV read as a big-endian integer; all-0xFF wraps to all-zero.
   void IncrementCounter();
+
+ protected:
+  // The CV itself, for an algorithm that runs a serial mode on its own faster path.
+  std::uint8_t* mutable_chain_value() { return cv_; }
 
  private:
   // The shared finish of a final partial block: CV := E(CV); out := in XOR CV.
