@@ -70,7 +70,101 @@ constexpr BlockVector kKnownAnswers[] = {
 
 }  // namespace
 
-Rijndael::Rijndael() : use_hardware_(HardwareAvailable()) { Wipe(); }
+namespace rijndael {
+
+#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
+
+namespace {
+
+struct CpuAes {
+  bool aes = false;
+  bool vaes256 = false;
+  bool vaes512 = false;
+};
+
+// The wide registers count only where the operating system saves them (XCR0).
+CpuAes FindCpuAes() {
+  CpuAes found;
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return found;
+  found.aes = (ecx & bit_AES) != 0;
+  if (!found.aes || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return found;
+  unsigned xcr0_low = 0, xcr0_high = 0;
+  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  const bool ymm_saved = (xcr0_low & 0x6) == 0x6;
+  const bool zmm_saved = (xcr0_low & 0xe6) == 0xe6;
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return found;
+  const bool vaes = (ecx & bit_VAES) != 0;
+  found.vaes256 = vaes && ymm_saved && (ebx & bit_AVX2) != 0;
+  found.vaes512 = found.vaes256 && zmm_saved && (ebx & bit_AVX512F) != 0;
+  return found;
+}
+
+}  // namespace
+
+bool AesPathAvailable(AesPath path) {
+  static const CpuAes cpu = FindCpuAes();
+  switch (path) {
+    case AesPath::kTables: return true;
+    case AesPath::kAesNi: return cpu.aes;
+    case AesPath::kVaes256: return cpu.vaes256;
+    case AesPath::kVaes512: return cpu.vaes512;
+  }
+  return false;
+}
+
+BlocksFunction EncryptBlocksOf(AesPath path) {
+  switch (path) {
+    case AesPath::kTables: return nullptr;
+    case AesPath::kAesNi: return EncryptBlocksAesNi;
+    case AesPath::kVaes256: return EncryptBlocksVaes256;
+    case AesPath::kVaes512: return EncryptBlocksVaes512;
+  }
+  return nullptr;
+}
+
+BlocksFunction DecryptBlocksOf(AesPath path) {
+  switch (path) {
+    case AesPath::kTables: return nullptr;
+    case AesPath::kAesNi: return DecryptBlocksAesNi;
+    case AesPath::kVaes256: return DecryptBlocksVaes256;
+    case AesPath::kVaes512: return DecryptBlocksVaes512;
+  }
+  return nullptr;
+}
+
+ChainFunction DecryptCbcOf(AesPath path) {
+  switch (path) {
+    case AesPath::kTables: return nullptr;
+    case AesPath::kAesNi: return DecryptCbcAesNi;
+    case AesPath::kVaes256: return DecryptCbcVaes256;
+    case AesPath::kVaes512: return DecryptCbcVaes512;
+  }
+  return nullptr;
+}
+
+#else
+
+bool AesPathAvailable(AesPath path) { return path == AesPath::kTables; }
+ChainFunction DecryptCbcOf(AesPath) { return nullptr; }
+BlocksFunction EncryptBlocksOf(AesPath) { return nullptr; }
+BlocksFunction DecryptBlocksOf(AesPath) { return nullptr; }
+
+#endif
+
+AesPath BestAesPath() {
+  for (const AesPath path : {AesPath::kVaes512, AesPath::kVaes256, AesPath::kAesNi}) {
+    if (AesPathAvailable(path)) return path;
+  }
+  return AesPath::kTables;
+}
+
+}  // namespace rijndael
+
+Rijndael::Rijndael() : path_(rijndael::AesPath::kTables) {
+  UsePath(rijndael::BestAesPath());
+  Wipe();
+}
 
 Rijndael::~Rijndael() {
   if (Initialized()) Wipe();
@@ -78,25 +172,24 @@ Rijndael::~Rijndael() {
 
 bool Rijndael::KnownAnswerTest() const {
   Rijndael cipher;
-  cipher.UseHardware(use_hardware_);  // checks the rounds that this object runs
+  cipher.UsePath(path_);  // checks the rounds that this object runs
   return CheckBlockVectors(cipher, kKnownAnswers);
 }
 
-bool Rijndael::HardwareAvailable() {
-#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
-  static const bool available = [] {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_AES) != 0;
-  }();
-  return available;
-#else
-  return false;
-#endif
-}
+bool Rijndael::HardwareAvailable() { return rijndael::AesPathAvailable(rijndael::AesPath::kAesNi); }
 
 bool Rijndael::UseHardware(bool enable) {
-  use_hardware_ = enable && HardwareAvailable();
-  return use_hardware_;
+  UsePath(enable ? rijndael::BestAesPath() : rijndael::AesPath::kTables);
+  return UsesHardware();
+}
+
+bool Rijndael::UsePath(rijndael::AesPath path) {
+  if (!rijndael::AesPathAvailable(path)) return false;
+  path_ = path;
+  encrypt_blocks_ = rijndael::EncryptBlocksOf(path);
+  decrypt_blocks_ = rijndael::DecryptBlocksOf(path);
+  decrypt_cbc_ = rijndael::DecryptCbcOf(path);
+  return true;
 }
 
 void Rijndael::Wipe() {
@@ -169,14 +262,67 @@ __attribute__((target("aes,sse2"))) void Rijndael::DecryptBlockHardware(
 
 #else
 
-// Never called: use_hardware_ stays false without the instructions.
+// Never called: the path stays kTables without the instructions.
 void Rijndael::EncryptBlockHardware(const std::uint8_t*, std::uint8_t*) const {}
 void Rijndael::DecryptBlockHardware(const std::uint8_t*, std::uint8_t*) const {}
 
 #endif
 
+void Rijndael::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  if (encrypt_blocks_ == nullptr) {
+    BlockCipher128::EncryptBlocks(in, out, count);
+    return;
+  }
+  encrypt_blocks_(encrypt_key_bytes_, rounds_, in, out, count);
+}
+
+void Rijndael::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  if (decrypt_blocks_ == nullptr) {
+    BlockCipher128::DecryptBlocks(in, out, count);
+    return;
+  }
+  decrypt_blocks_(decrypt_key_bytes_, rounds_, in, out, count);
+}
+
+void Rijndael::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
+  if (path_ != rijndael::AesPath::kTables) {
+    CheckInitialized();
+    const std::size_t whole = size / kBlockSize * kBlockSize;
+    rijndael::EncryptCbcAesNi(encrypt_key_bytes_, rounds_, mutable_chain_value(), in, out,
+                              size / kBlockSize);
+    // The frame finishes a partial block from the chaining value just left.
+    if (whole < size) BlockCipher128::EncryptCBC(in + whole, out + whole, size - whole);
+    return;
+  }
+#endif
+  BlockCipher128::EncryptCBC(in, out, size);
+}
+
+void Rijndael::DecryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  if (decrypt_cbc_ == nullptr) {
+    BlockCipher128::DecryptCBC(in, out, size);
+    return;
+  }
+  CheckInitialized();
+  const std::size_t whole = size / kBlockSize * kBlockSize;
+  decrypt_cbc_(decrypt_key_bytes_, rounds_, mutable_chain_value(), in, out, size / kBlockSize);
+  if (whole < size) BlockCipher128::DecryptCBC(in + whole, out + whole, size - whole);
+}
+
+void Rijndael::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+#ifdef QUILLAN_RIJNDAEL_AES_INSTRUCTIONS
+  if (path_ != rijndael::AesPath::kTables) {
+    CheckInitialized();
+    rijndael::EncryptCfb8AesNi(encrypt_key_bytes_, rounds_, mutable_chain_value(), in, out, size);
+    return;
+  }
+#endif
+  BlockCipher128::EncryptCFB8bit(in, out, size);
+}
+
 void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  if (use_hardware_) {
+  if (path_ != rijndael::AesPath::kTables) {
     EncryptBlockHardware(in, out);
     return;
   }
@@ -214,7 +360,7 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 }
 
 void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
-  if (use_hardware_) {
+  if (path_ != rijndael::AesPath::kTables) {
     DecryptBlockHardware(in, out);
     return;
   }
