@@ -1,16 +1,23 @@
 #include "cli/run.h"
 
 #include <cstring>
+#include <memory>
 #include <exception>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
+#include "algorithms/algorithm_table.h"
+#include "algorithms/sha1.h"
 #include "app/scheme.h"
 #include "cli/options.h"
+#include "cli/replayable_input.h"
 #include "cli/secret_source.h"
+#include "cli/stream_commands.h"
 #include "cryptolib/crypto_api.h"
+#include "cryptolib/frame/block_cipher.h"
 #include "platform/charset.h"
 
 namespace quillan::cli {
@@ -18,6 +25,33 @@ namespace quillan::cli {
 namespace {
 
 constexpr std::string_view kProgram = "quillan-cli: ";
+
+// A keyed cipher for the streaming commands, when the algorithm is a block cipher: the text
+// commands run those in 8-bit CFB, which gives the same bytes whether the data comes whole or
+// in pieces. Null otherwise (RC4's text operation starts its keystream anew on each call, so
+// it works on the whole input at once).
+std::unique_ptr<BlockCipher> StreamingCipher(int algorithm, std::string_view key) {
+  std::unique_ptr<Cipher> cipher = MakeCipher(algorithm);
+  auto* block = dynamic_cast<BlockCipher*>(cipher.get());
+  if (block == nullptr) return nullptr;
+  cipher.release();
+  std::unique_ptr<BlockCipher> keyed(block);
+  keyed->InitFromPassword(key, MakeHash<Sha1>);
+  return keyed;
+}
+
+// Whether bytes hold a NUL, and whether any byte is outside ASCII.
+struct InputScan {
+  bool nul = false;
+  bool non_ascii = false;
+
+  void Add(const char* bytes, std::size_t n) {
+    if (!nul) nul = std::memchr(bytes, 0, n) != nullptr;
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(bytes[i]);
+    non_ascii = non_ascii || (any & 0x80) != 0;
+  }
+};
 
 class Runner {
  public:
@@ -59,8 +93,12 @@ class Runner {
   // would be cut short without a word.
   bool RefusedForNul(std::string_view text, std::string_view what, int& exit) {
     if (text.find('\0') == std::string_view::npos) return false;
-    exit = Fail(std::string(what) + " holds a NUL byte, which a text cannot hold", kExitNotGbk);
+    exit = RefuseNul(what);
     return true;
+  }
+
+  int RefuseNul(std::string_view what) {
+    return Fail(std::string(what) + " holds a NUL byte, which a text cannot hold", kExitNotGbk);
   }
 
   int RefuseNotGbk(std::string_view what) {
@@ -168,19 +206,94 @@ class Runner {
     int exit = kExitDone;
     const auto key = KeyText(exit);
     if (!key) return exit;
+    const std::unique_ptr<BlockCipher> cipher = StreamingCipher(*o_.algorithm, key->view());
+    if (cipher != nullptr) {
+      return encode ? Streamed(EncodeStream(io_, cipher.get()))
+                    : DecodeText(cipher.get(), [&](std::string_view text) {
+                        return cryptolib::DecodeBin(text, key->view(), *o_.algorithm);
+                      }, "the input holds no Base64 ciphertext (too short or damaged); "
+                         "nothing was decrypted");
+    }
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
     if (encode) {
       return WriteResult(input, cryptolib::EncodeBin(input, key->view(), *o_.algorithm), "\n");
     }
+    return DecodeWhole(input, [&](std::string_view text) {
+      return cryptolib::DecodeBin(text, key->view(), *o_.algorithm);
+    }, "the input holds no Base64 ciphertext (too short or damaged); nothing was decrypted");
+  }
+
+  // The end of a streaming command: a failure half-way takes back what was written where it
+  // can, and says that the output is incomplete.
+  int Streamed(StreamResult result) {
+    switch (result) {
+      case StreamResult::kDone:
+        return kExitDone;
+      case StreamResult::kReadFailed:
+        io_.DiscardOutput();
+        return Fail("cannot read standard input; the output is incomplete", kExitFalse);
+      case StreamResult::kWriteFailed:
+        io_.DiscardOutput();
+        return Fail("cannot write the output", kExitFalse);
+    }
+    return kExitInternalError;
+  }
+
+  // A Base64 text decoded by decode as a whole: converted as a text, decoded, written raw.
+  template <typename Decode>
+  int DecodeWhole(std::string_view input, Decode decode, std::string_view empty_note) {
+    int exit = kExitDone;
     const auto text = TextIn(input, "the input", exit);
     if (!text) return exit;
-    const std::string data = cryptolib::DecodeBin(*text, key->view(), *o_.algorithm);
+    const std::string data = decode(*text);
     const int code = Write(data);
-    if (data.empty() && !text->empty()) {
-      Note("the input holds no Base64 ciphertext (too short or damaged); nothing was decrypted");
-    }
+    if (data.empty() && !text->empty()) Note(empty_note);
     return code;
+  }
+
+  // A Base64 text from standard input, decoded (and decrypted by cipher when given). An input
+  // up to one piece is decoded whole. A longer one is first read through to see whether it
+  // can be refused (a NUL byte) or must be converted (bytes outside ASCII under cp936; then it
+  // too is decoded whole, converted); otherwise it is decoded piece by piece, so that memory
+  // stays bounded, and nothing is written before the whole input has been seen.
+  template <typename Decode>
+  int DecodeText(BlockCipher* cipher, Decode decode, std::string_view empty_note) {
+    ReplayableInput input(io_);
+    if (!input.usable()) {
+      std::string whole;
+      if (!ReadInput(whole)) return kExitFalse;
+      return DecodeWhole(whole, decode, empty_note);
+    }
+    std::string head;
+    std::vector<char> buffer(kDecodePiece);
+    InputScan scan;
+    for (;;) {
+      std::size_t n = 0;
+      if (!input.Read(buffer.data(), buffer.size(), n)) {
+        return Fail("cannot read standard input", kExitFalse);
+      }
+      if (n == 0) break;
+      scan.Add(buffer.data(), n);
+      if (head.size() <= kDecodePiece) head.append(buffer.data(), n);
+    }
+    if (head.size() <= kDecodePiece) return DecodeWhole(head, decode, empty_note);
+    head = std::string();
+    if (scan.nul) return RefuseNul("the input");
+    if (!input.Replay()) return Fail("cannot read standard input", kExitFalse);
+    if (scan.non_ascii && o_.charset == Charset::kCp936) {
+      std::string whole;
+      for (;;) {
+        std::size_t n = 0;
+        if (!input.Read(buffer.data(), buffer.size(), n)) {
+          return Fail("cannot read standard input", kExitFalse);
+        }
+        if (n == 0) break;
+        whole.append(buffer.data(), n);
+      }
+      return DecodeWhole(whole, decode, empty_note);
+    }
+    return Streamed(DecodeStream(input, io_, cipher));
   }
 
   int EncodeOrDecodeFile(bool encode) {
@@ -207,22 +320,16 @@ class Runner {
       }
       return Write(digest + "\n");
     }
-    std::string input;
-    if (!ReadInput(input)) return kExitFalse;
-    return WriteResult(input, cryptolib::HashBin(input, *o_.digest_type), "\n");
+    std::string hex;
+    const StreamResult result = HashStream(io_, *o_.digest_type, hex);
+    if (result != StreamResult::kDone) return Streamed(result);
+    return Write(hex + "\n");
   }
 
   int Base64() {
-    std::string input;
-    if (!ReadInput(input)) return kExitFalse;
-    if (!o_.decode) return WriteResult(input, cryptolib::Base64Encode(input), "\n");
-    int exit = kExitDone;
-    const auto text = TextIn(input, "the input", exit);
-    if (!text) return exit;
-    const std::string data = cryptolib::Base64Decode(*text);
-    const int code = Write(data);
-    if (data.empty() && !text->empty()) Note("the input holds no Base64 data");
-    return code;
+    if (!o_.decode) return Streamed(EncodeStream(io_, nullptr));
+    return DecodeText(nullptr, [](std::string_view text) { return cryptolib::Base64Decode(text); },
+                      "the input holds no Base64 data");
   }
 
   int Zip(bool zip) {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,14 +58,18 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input,
   close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  // The program reads its whole input before it writes anything, so write all, then read.
-  std::size_t written = 0;
-  while (written < input.size()) {
-    const ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  close(in_pipe[1]);
+  // The program may write before it has read all of its input: the input goes in from a
+  // thread of its own while the output is read.
+  signal(SIGPIPE, SIG_IGN);
+  std::thread writer([&input, fd = in_pipe[1]] {
+    std::size_t written = 0;
+    while (written < input.size()) {
+      const ssize_t n = write(fd, input.data() + written, input.size() - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
+    close(fd);
+  });
   Outcome outcome;
   auto drain = [](int fd, std::string& into) {
     char buffer[4096];
@@ -73,6 +79,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input,
   };
   drain(out_pipe[0], outcome.out);
   drain(err_pipe[0], outcome.err);
+  writer.join();
   int status = 0;
   waitpid(pid, &status, 0);
   outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -252,6 +259,55 @@ TEST(Cli, RunningOutOfMemoryEndsInAMessage) {
   EXPECT_NE(outcome.err.find("out of memory"), std::string::npos) << outcome.err;
   EXPECT_TRUE(outcome.out.empty());
 #endif
+}
+
+// The byte commands stream: inputs larger than the whole address space they are given still
+// go through, with the results of the whole-input commands.
+TEST(Cli, ByteCommandsRunInMemoryThatDoesNotGrowWithTheInput) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "address-space limits and sanitizers do not mix";
+#else
+  const rlim_t limit = rlim_t{40} << 20;
+  std::string data(48 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 2654435761u >> 13);
+  const Outcome hashed = RunCli({"hash", "-t", "sha1"}, data, nullptr, limit);
+  EXPECT_EQ(hashed.exit_code, 0) << hashed.err;
+  EXPECT_EQ(hashed.out, RunCli({"hash", "-t", "sha1"}, data).out);
+
+  const std::string small = data.substr(0, 30 << 20);
+  const Outcome encoded = RunCli({"encodebin", "-a", "aes", "-k", "k"}, small, nullptr, limit);
+  ASSERT_EQ(encoded.exit_code, 0) << encoded.err;
+  const Outcome decoded = RunCli({"decodebin", "-a", "aes", "-k", "k"}, encoded.out, nullptr, limit);
+  EXPECT_EQ(decoded.exit_code, 0) << decoded.err;
+  EXPECT_TRUE(decoded.out == small);
+#endif
+}
+
+// A streaming command that fails half-way into a regular file takes back what it wrote there,
+// and only that: no partial result is left that could pass for a whole one.
+TEST(Cli, FailureHalfWayLeavesNoPartialOutputFile) {
+  const std::string path = TempPath("partial");
+  WriteFile(path, "kept line\n");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/zero", O_RDONLY);
+    const int out = open(path.c_str(), O_WRONLY);
+    lseek(out, 0, SEEK_END);
+    dup2(in, 0);
+    dup2(out, 1);
+    // Writes past 1 MiB fail (EFBIG) instead of ending the process.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    execl(QUILLAN_CLI_PATH, QUILLAN_CLI_PATH, "base64", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(path), "kept line\n");
+  std::remove(path.c_str());
 }
 
 TEST(Cli, SelfTestPassesWithOneLinePerClass) {

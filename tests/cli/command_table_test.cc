@@ -238,6 +238,10 @@ class FailingIo final : public Io {
  public:
   explicit FailingIo(Failure failure) : failure_(failure) {}
   bool ReadInput(std::string&) override { throw failure_; }
+  bool ReadSome(char*, std::size_t, std::size_t&) override { throw failure_; }
+  bool CanRewindInput() override { return false; }
+  bool RewindInput() override { return false; }
+  void DiscardOutput() override {}
   bool WriteOutput(std::string_view bytes) override {
     out.append(bytes);
     return true;
