@@ -2,6 +2,10 @@
 
 #include <bit>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
@@ -74,6 +78,30 @@ constexpr std::uint8_t kDigest512TwoBlocks[64] = {
     0xc7, 0xd3, 0x29, 0xee, 0xb6, 0xdd, 0x26, 0x54, 0x5e, 0x96, 0xe5, 0x5b, 0x87, 0x4b, 0xe9, 0x09,
 };
 
+// Step i of the 80 on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8), given W[i] + K[i]: the
+// new e goes where d was and the new a where h was, so no variable moves. bc holds b ^ c and
+// leaves a ^ b, which is the next step's b ^ c: the majority then costs three operations,
+// b ^ ((a ^ b) & (b ^ c)). The choice is written as the sum of its two disjoint halves
+// (e & f and ~e & g), which the processor adds into h one by one.
+template <std::size_t i>
+[[gnu::always_inline]] inline void Step(std::uint64_t (&v)[8], std::uint64_t& bc,
+                                        std::uint64_t wk) {
+  const std::uint64_t a = v[(8 - i) % 8];
+  const std::uint64_t b = v[(9 - i) % 8];
+  std::uint64_t& d = v[(11 - i) % 8];
+  const std::uint64_t e = v[(12 - i) % 8];
+  const std::uint64_t f = v[(13 - i) % 8];
+  const std::uint64_t g = v[(14 - i) % 8];
+  std::uint64_t& h = v[(15 - i) % 8];
+  const std::uint64_t t1 = h + wk + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) +
+                           (e & f) + (~e & g);
+  const std::uint64_t ab = a ^ b;
+  const std::uint64_t majority = b ^ (ab & bc);
+  bc = ab;
+  d += t1;
+  h = t1 + (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + majority;
+}
+
 }  // namespace
 
 void Sha512Base::Start(const std::uint64_t (&initial)[8]) {
@@ -82,15 +110,18 @@ void Sha512Base::Start(const std::uint64_t (&initial)[8]) {
   initialized_ = true;
 }
 
-[[gnu::flatten]] void Sha512Base::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+namespace sha512_internal {
+
+[[gnu::flatten]] void CompressPortable(std::uint64_t (&state)[8], const std::uint8_t* blocks,
+                                       std::size_t count) {
   // The message schedule as a window of its last 16 words.
   std::uint64_t w[16];
   for (; count > 0; --count, blocks += 128) {
     std::uint64_t v[8];
-    for (int i = 0; i < 8; ++i) v[i] = state_[i];
-    // Step i works on (a, ..., h) = v[-i], ..., v[7 - i] (mod 8): the new e goes where d was
-    // and the new a where h was, so no variable moves. The 80 steps run as five rounds of
-    // 16 unrolled steps, which keeps the code within the processor's decoded-code cache.
+    for (int i = 0; i < 8; ++i) v[i] = state[i];
+    std::uint64_t bc = v[1] ^ v[2];
+    // The 80 steps run as five rounds of 16 unrolled steps, which keeps the code within the
+    // processor's decoded-code cache.
     for (std::size_t round = 0; round < 80; round += 16) {
       Unroll<16>([&](auto step) {
         constexpr std::size_t i = step;
@@ -103,25 +134,159 @@ void Sha512Base::Start(const std::uint64_t (&initial)[8]) {
           const std::uint64_t s1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
           w[i] += s0 + w[(i + 9) % 16] + s1;
         }
-        const std::uint64_t a = v[(8 - i) % 8];
-        const std::uint64_t b = v[(9 - i) % 8];
-        const std::uint64_t c = v[(10 - i) % 8];
-        std::uint64_t& d = v[(11 - i) % 8];
-        const std::uint64_t e = v[(12 - i) % 8];
-        const std::uint64_t f = v[(13 - i) % 8];
-        const std::uint64_t g = v[(14 - i) % 8];
-        std::uint64_t& h = v[(15 - i) % 8];
-        const std::uint64_t t1 = h + (std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41)) +
-                                 (g ^ (e & (f ^ g))) + kK[round + i] + w[i];
-        const std::uint64_t t2 =
-            (std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39)) + ((a & b) | (c & (a | b)));
-        d += t1;
-        h = t1 + t2;
+        Step<i>(v, bc, kK[round + i] + w[i]);
       });
     }
-    for (int i = 0; i < 8; ++i) state_[i] += v[i];
+    for (int i = 0; i < 8; ++i) state[i] += v[i];
   }
   SecureFillObject(w, 0);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// The code of this section may use AVX2, BMI (andn) and BMI2 (rorx: rotations that leave the
+// flags and their source alone); it runs only where Avx2Usable() said yes.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2")
+#endif
+
+namespace {
+
+// Per 64-bit lane: rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); the rotation by a whole byte is a
+// byte shuffle.
+inline __m256i SmallSigma0(__m256i x) {
+  const __m256i rotr8 = _mm256_set_epi64x(0x080f0e0d0c0b0a09, 0x0007060504030201,
+                                          0x080f0e0d0c0b0a09, 0x0007060504030201);
+  const __m256i rotr1 = _mm256_or_si256(_mm256_srli_epi64(x, 1), _mm256_slli_epi64(x, 63));
+  return _mm256_xor_si256(_mm256_xor_si256(rotr1, _mm256_shuffle_epi8(x, rotr8)),
+                          _mm256_srli_epi64(x, 7));
+}
+
+// Per 64-bit lane: rotr(x, 19) ^ rotr(x, 61) ^ (x >> 6).
+inline __m256i SmallSigma1(__m256i x) {
+  const __m256i rotr19 = _mm256_or_si256(_mm256_srli_epi64(x, 19), _mm256_slli_epi64(x, 45));
+  const __m256i rotr61 = _mm256_or_si256(_mm256_srli_epi64(x, 61), _mm256_slli_epi64(x, 3));
+  return _mm256_xor_si256(_mm256_xor_si256(rotr19, rotr61), _mm256_srli_epi64(x, 6));
+}
+
+// Pair p of the message schedule of two blocks: W[2p] + K[2p] and W[2p + 1] + K[2p + 1] of
+// each, stored to first_wk and second_wk. The 128-bit half 0 of every vector holds words of
+// first, half 1 those of second; x is the window of the last 16 words as eight vectors of two
+// words. The words 15 and 7 back straddle two vectors and are put together by alignr, which
+// works within each half and so on both blocks at once.
+template <std::size_t p>
+[[gnu::always_inline]] inline void SchedulePair(__m256i (&x)[8], const std::uint8_t* first,
+                                                const std::uint8_t* second,
+                                                std::uint64_t* first_wk,
+                                                std::uint64_t* second_wk) {
+  __m256i& words = x[p % 8];
+  if constexpr (p < 8) {
+    const __m256i byte_order = _mm256_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607,
+                                                 0x08090a0b0c0d0e0f, 0x0001020304050607);
+    words = _mm256_shuffle_epi8(
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second + 16 * p),
+                            reinterpret_cast<const __m128i*>(first + 16 * p)),
+        byte_order);
+  } else {
+    const __m256i w15 = _mm256_alignr_epi8(x[(p + 1) % 8], words, 8);
+    const __m256i w7 = _mm256_alignr_epi8(x[(p + 5) % 8], x[(p + 4) % 8], 8);
+    words = _mm256_add_epi64(_mm256_add_epi64(words, SmallSigma0(w15)),
+                             _mm256_add_epi64(w7, SmallSigma1(x[(p + 7) % 8])));
+  }
+  const __m256i wk = _mm256_add_epi64(
+      words, _mm256_broadcastsi128_si256(
+                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 2 * p))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(first_wk + 2 * p), _mm256_castsi256_si128(wk));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(second_wk + 2 * p),
+                   _mm256_extracti128_si256(wk, 1));
+}
+
+// The steps of first, with the schedule of first and second worked out along the way, four
+// pairs ahead of the step that needs them: the vector work then sits between the scalar steps
+// in program order, where the processor overlaps the two. second's W + K go to second_wk.
+[[gnu::noinline, gnu::flatten]] void StepsSchedulingTwoBlocks(std::uint64_t (&state)[8],
+                                                             const std::uint8_t* first,
+                                                             const std::uint8_t* second,
+                                                             std::uint64_t (&second_wk)[80]) {
+  constexpr std::size_t kLead = 4;
+  std::uint64_t first_wk[80];
+  __m256i x[8];
+  Unroll<kLead>([&](auto pair) { SchedulePair<pair>(x, first, second, first_wk, second_wk); });
+  std::uint64_t v[8];
+  for (int i = 0; i < 8; ++i) v[i] = state[i];
+  std::uint64_t bc = v[1] ^ v[2];
+  Unroll<80>([&](auto step) {
+    constexpr std::size_t i = step;
+    if constexpr (i % 2 == 0 && i / 2 + kLead < 40) {
+      SchedulePair<i / 2 + kLead>(x, first, second, first_wk, second_wk);
+    }
+    Step<i>(v, bc, first_wk[i]);
+  });
+  for (int i = 0; i < 8; ++i) state[i] += v[i];
+  SecureFillObject(first_wk, 0);
+}
+
+// The 80 steps of one block over its W + K worked out before.
+[[gnu::noinline, gnu::flatten]] void StepsOverSchedule(std::uint64_t (&state)[8],
+                                                      const std::uint64_t (&wk)[80]) {
+  std::uint64_t v[8];
+  for (int i = 0; i < 8; ++i) v[i] = state[i];
+  std::uint64_t bc = v[1] ^ v[2];
+  Unroll<80>([&](auto step) {
+    constexpr std::size_t i = step;
+    Step<i>(v, bc, wk[i]);
+  });
+  for (int i = 0; i < 8; ++i) state[i] += v[i];
+}
+
+}  // namespace
+
+void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks,
+                      std::size_t count) {
+  std::uint64_t second_wk[80];
+  for (; count >= 2; count -= 2, blocks += 256) {
+    StepsSchedulingTwoBlocks(state, blocks, blocks + 128, second_wk);
+    StepsOverSchedule(state, second_wk);
+  }
+  if (count == 1) {
+    // A lone block fills both halves; the second schedule goes unused.
+    StepsSchedulingTwoBlocks(state, blocks, blocks, second_wk);
+  }
+  SecureFillObject(second_wk, 0);
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool Avx2Usable() {
+  static const bool usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                             __builtin_cpu_supports("bmi2");
+  return usable;
+}
+
+#else
+
+void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks, std::size_t count) {
+  CompressPortable(state, blocks, count);
+}
+
+bool Avx2Usable() { return false; }
+
+#endif
+
+}  // namespace sha512_internal
+
+void Sha512Base::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
+  static const auto compress = sha512_internal::Avx2Usable()
+                                   ? sha512_internal::CompressWithAvx2
+                                   : sha512_internal::CompressPortable;
+  compress(state_, blocks, count);
 }
 
 void Sha512Base::Finish(std::uint8_t* digest, int words) {

@@ -3,9 +3,12 @@
 #include <cryptopp/sha.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 
 #include "support/digest_checks.h"
+#include "support/random_bytes.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -61,6 +64,28 @@ TEST(Sha512, PaddingBoundariesAgreeWithCryptopp) {
 TEST(Sha512, RandomMessagesAgreeWithCryptopp) {
   ExpectAgreesWithPeer(MakeSha512, CryptoppDigest<CryptoPP::SHA512>, RandomLengths(150, 3000, 12),
                        13);
+}
+
+// The class runs the AVX2 schedule where the processor has it, so the peer checks above cover
+// that path; here it is held to the portable one on random states and runs of 0 to 9 blocks
+// (odd counts take its one-block tail) at every alignment.
+TEST(Sha512, Avx2CompressionMatchesPortable) {
+  if (!sha512_internal::Avx2Usable()) GTEST_SKIP() << "this processor has no AVX2 and BMI2";
+  std::mt19937 rng(41);
+  for (int round = 0; round < 300; ++round) {
+    std::uint64_t portable[8];
+    std::uint64_t avx2[8];
+    for (int i = 0; i < 8; ++i) {
+      portable[i] = avx2[i] = (std::uint64_t{rng()} << 32) | rng();
+    }
+    const std::size_t count = rng() % 10;
+    const std::size_t offset = rng() % 16;
+    const Bytes buffer = RandomBytes(rng, offset + 128 * count);
+    sha512_internal::CompressPortable(portable, buffer.data() + offset, count);
+    sha512_internal::CompressWithAvx2(avx2, buffer.data() + offset, count);
+    EXPECT_EQ(0, std::memcmp(portable, avx2, sizeof(avx2)))
+        << "round " << round << ", " << count << " blocks at offset " << offset;
+  }
 }
 
 }  // namespace
