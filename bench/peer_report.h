@@ -54,9 +54,7 @@ void RunOurCipher(benchmark::State& state, Cipher& cipher, Mode mode,
   RunBytes(state, data.size(), [&] {
     switch (mode) {
       case Mode::kEcb:
-        for (std::size_t i = 0; i < data.size(); i += Cipher::kBlockSize) {
-          cipher.EncryptECB(data.data() + i, data.data() + i);
-        }
+        cipher.EncryptECBBlocks(data.data(), data.data(), data.size() / Cipher::kBlockSize);
         break;
       case Mode::kCbc: cipher.EncryptCBC(data.data(), data.data(), data.size()); break;
       case Mode::kCfb8: cipher.EncryptCFB8bit(data.data(), data.data(), data.size()); break;
