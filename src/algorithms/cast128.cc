@@ -11,6 +11,10 @@
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
 
+// The interleaved rounds are scalar work with a table lookup per byte; packing their
+// arithmetic into vector registers would only add moves between the register files.
+#pragma GCC optimize("no-tree-vectorize")
+
 namespace quillan {
 
 namespace {
