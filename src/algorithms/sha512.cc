@@ -3,7 +3,12 @@
 #include <bit>
 
 #if defined(__x86_64__) || defined(__i386__)
+// GCC 12 warns of the undefined vectors that its own AVX-512 intrinsics start from as masks'
+// pass-through values; they are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 #include "cryptolib/frame/byte_order.h"
@@ -264,6 +269,115 @@ void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks,
 #pragma GCC pop_options
 #endif
 
+// The four-block form: AVX-512 rotates 64-bit lanes in one instruction and merges three
+// values in one ternary-logic instruction, and a zmm register carries the schedule of four
+// blocks, one per 128-bit lane.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2"))), \
+                             apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,bmi,bmi2")
+#endif
+
+namespace {
+
+constexpr int kXor3 = 0x96;
+
+// Pair p of the message schedule of four blocks, as SchedulePair does it for two: lane k of
+// every vector holds words of block k, whose W + K go to wk[k].
+template <std::size_t p>
+[[gnu::always_inline]] inline void ScheduleFourBlocksPair(__m512i (&x)[8],
+                                                          const std::uint8_t* const (&block)[4],
+                                                          std::uint64_t* const (&wk)[4]) {
+  __m512i& words = x[p % 8];
+  if constexpr (p < 8) {
+    const __m512i byte_order = _mm512_set_epi64(
+        0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607,
+        0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607);
+    auto load = [&](int k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block[k] + 16 * p));
+    };
+    __m512i loaded = _mm512_castsi128_si512(load(0));
+    loaded = _mm512_inserti32x4(loaded, load(1), 1);
+    loaded = _mm512_inserti32x4(loaded, load(2), 2);
+    loaded = _mm512_inserti32x4(loaded, load(3), 3);
+    words = _mm512_shuffle_epi8(loaded, byte_order);
+  } else {
+    const __m512i w15 = _mm512_alignr_epi8(x[(p + 1) % 8], words, 8);
+    const __m512i w7 = _mm512_alignr_epi8(x[(p + 5) % 8], x[(p + 4) % 8], 8);
+    const __m512i w2 = x[(p + 7) % 8];
+    const __m512i sigma0 = _mm512_ternarylogic_epi64(
+        _mm512_ror_epi64(w15, 1), _mm512_ror_epi64(w15, 8), _mm512_srli_epi64(w15, 7), kXor3);
+    const __m512i sigma1 = _mm512_ternarylogic_epi64(
+        _mm512_ror_epi64(w2, 19), _mm512_ror_epi64(w2, 61), _mm512_srli_epi64(w2, 6), kXor3);
+    words = _mm512_add_epi64(_mm512_add_epi64(words, sigma0), _mm512_add_epi64(w7, sigma1));
+  }
+  const __m512i sum = _mm512_add_epi64(
+      words, _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 2 * p))));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[0] + 2 * p), _mm512_castsi512_si128(sum));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[1] + 2 * p), _mm512_extracti32x4_epi32(sum, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[2] + 2 * p), _mm512_extracti32x4_epi32(sum, 2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[3] + 2 * p), _mm512_extracti32x4_epi32(sum, 3));
+}
+
+// The steps of block[0], with the schedule of all four worked out along the way, four pairs
+// ahead of the step that needs them; the other blocks' W + K go to later_wk.
+[[gnu::noinline, gnu::flatten]] void StepsSchedulingFourBlocks(
+    std::uint64_t (&state)[8], const std::uint8_t* const (&block)[4],
+    std::uint64_t (&later_wk)[3][80]) {
+  constexpr std::size_t kLead = 4;
+  std::uint64_t first_wk[80];
+  std::uint64_t* const wk[4] = {first_wk, later_wk[0], later_wk[1], later_wk[2]};
+  __m512i x[8];
+  Unroll<kLead>([&](auto pair) { ScheduleFourBlocksPair<pair>(x, block, wk); });
+  std::uint64_t v[8];
+  for (int i = 0; i < 8; ++i) v[i] = state[i];
+  std::uint64_t bc = v[1] ^ v[2];
+  Unroll<80>([&](auto step) {
+    constexpr std::size_t i = step;
+    if constexpr (i % 2 == 0 && i / 2 + kLead < 40) {
+      ScheduleFourBlocksPair<i / 2 + kLead>(x, block, wk);
+    }
+    Step<i>(v, bc, first_wk[i]);
+  });
+  for (int i = 0; i < 8; ++i) state[i] += v[i];
+  SecureFillObject(first_wk, 0);
+}
+
+}  // namespace
+
+void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
+                        std::size_t count) {
+  std::uint64_t later_wk[3][80];
+  while (count > 0) {
+    // A short tail repeats its last block in the lanes it cannot fill; their schedules go
+    // unused.
+    const std::size_t taken = count < 4 ? count : 4;
+    const std::uint8_t* const block[4] = {blocks, blocks + 128 * (taken > 1 ? 1 : 0),
+                                          blocks + 128 * (taken > 2 ? 2 : 0),
+                                          blocks + 128 * (taken > 3 ? 3 : 0)};
+    StepsSchedulingFourBlocks(state, block, later_wk);
+    for (std::size_t k = 1; k < taken; ++k) StepsOverSchedule(state, later_wk[k - 1]);
+    blocks += 128 * taken;
+    count -= taken;
+  }
+  SecureFillObject(later_wk, 0);
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool Avx512Usable() {
+  static const bool usable = __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vl") && Avx2Usable();
+  return usable;
+}
+
 bool Avx2Usable() {
   static const bool usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                              __builtin_cpu_supports("bmi2");
@@ -278,14 +392,22 @@ void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks, std
 
 bool Avx2Usable() { return false; }
 
+void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
+                        std::size_t count) {
+  CompressPortable(state, blocks, count);
+}
+
+bool Avx512Usable() { return false; }
+
 #endif
 
 }  // namespace sha512_internal
 
 void Sha512Base::CompressBlocks(const std::uint8_t* blocks, std::size_t count) {
-  static const auto compress = sha512_internal::Avx2Usable()
-                                   ? sha512_internal::CompressWithAvx2
-                                   : sha512_internal::CompressPortable;
+  static const sha512_internal::CompressFunction compress =
+      sha512_internal::Avx512Usable() ? sha512_internal::CompressWithAvx512
+      : sha512_internal::Avx2Usable() ? sha512_internal::CompressWithAvx2
+                                      : sha512_internal::CompressPortable;
   compress(state_, blocks, count);
 }
 

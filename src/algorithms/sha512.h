@@ -1,8 +1,8 @@
 // SHA-384 and SHA-512 (FIPS 180-2): 128-byte blocks of 64-bit big-endian words with a
 // 128-bit length field. Sha512Base holds the common state and compression; the two digests
 // differ in their initial values and in how much of the state they output. On processors with
-// AVX2 and BMI2 the message schedule of two blocks at a time runs in vector registers while
-// the steps stay scalar.
+// AVX2 or AVX-512 (and BMI2) the message schedule of two or four blocks at a time runs in
+// vector registers while the steps stay scalar.
 #ifndef QUILLAN_ALGORITHMS_SHA512_H_
 #define QUILLAN_ALGORITHMS_SHA512_H_
 
@@ -58,9 +58,9 @@ class Sha512 final : public Sha512Base {
   void Final(std::uint8_t* digest) override;
 };
 
-// The compression function in its two forms, exposed so that tests can hold them against
+// The compression function in its three forms, exposed so that tests can hold them against
 // each other: plain C++, and with the message schedule on AVX2 (call it only when
-// Avx2Usable(); elsewhere it is the plain form).
+// Avx2Usable(); elsewhere it is the plain form) or AVX-512.
 namespace sha512_internal {
 
 using CompressFunction = void (*)(std::uint64_t (&)[8], const std::uint8_t*, std::size_t);
@@ -68,6 +68,10 @@ using CompressFunction = void (*)(std::uint64_t (&)[8], const std::uint8_t*, std
 void CompressPortable(std::uint64_t (&state)[8], const std::uint8_t* blocks, std::size_t count);
 void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks, std::size_t count);
 bool Avx2Usable();
+// The schedule of four blocks at a time in zmm registers; call it only when Avx512Usable().
+void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
+                        std::size_t count);
+bool Avx512Usable();
 
 }  // namespace sha512_internal
 

@@ -66,25 +66,36 @@ TEST(Sha512, RandomMessagesAgreeWithCryptopp) {
                        13);
 }
 
-// The class runs the AVX2 schedule where the processor has it, so the peer checks above cover
-// that path; here it is held to the portable one on random states and runs of 0 to 9 blocks
-// (odd counts take its one-block tail) at every alignment.
-TEST(Sha512, Avx2CompressionMatchesPortable) {
-  if (!sha512_internal::Avx2Usable()) GTEST_SKIP() << "this processor has no AVX2 and BMI2";
-  std::mt19937 rng(41);
-  for (int round = 0; round < 300; ++round) {
-    std::uint64_t portable[8];
-    std::uint64_t avx2[8];
-    for (int i = 0; i < 8; ++i) {
-      portable[i] = avx2[i] = (std::uint64_t{rng()} << 32) | rng();
+// The class runs the widest schedule the processor has, so the peer checks above cover that
+// path; here every path is held to the portable one on random states and runs of 0 to 13
+// blocks (counts that leave every short tail of the two- and four-block forms) at every
+// alignment.
+TEST(Sha512, VectorCompressionsMatchPortable) {
+  const struct {
+    const char* name;
+    bool usable;
+    sha512_internal::CompressFunction compress;
+  } paths[] = {
+      {"AVX2", sha512_internal::Avx2Usable(), sha512_internal::CompressWithAvx2},
+      {"AVX-512", sha512_internal::Avx512Usable(), sha512_internal::CompressWithAvx512},
+  };
+  for (const auto& path : paths) {
+    if (!path.usable) continue;
+    std::mt19937 rng(41);
+    for (int round = 0; round < 300; ++round) {
+      std::uint64_t portable[8];
+      std::uint64_t vector[8];
+      for (int i = 0; i < 8; ++i) {
+        portable[i] = vector[i] = (std::uint64_t{rng()} << 32) | rng();
+      }
+      const std::size_t count = rng() % 14;
+      const std::size_t offset = rng() % 16;
+      const Bytes buffer = RandomBytes(rng, offset + 128 * count);
+      sha512_internal::CompressPortable(portable, buffer.data() + offset, count);
+      path.compress(vector, buffer.data() + offset, count);
+      EXPECT_EQ(0, std::memcmp(portable, vector, sizeof(vector)))
+          << path.name << ", round " << round << ", " << count << " blocks at offset " << offset;
     }
-    const std::size_t count = rng() % 10;
-    const std::size_t offset = rng() % 16;
-    const Bytes buffer = RandomBytes(rng, offset + 128 * count);
-    sha512_internal::CompressPortable(portable, buffer.data() + offset, count);
-    sha512_internal::CompressWithAvx2(avx2, buffer.data() + offset, count);
-    EXPECT_EQ(0, std::memcmp(portable, avx2, sizeof(avx2)))
-        << "round " << round << ", " << count << " blocks at offset " << offset;
   }
 }
 
