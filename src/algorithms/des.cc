@@ -47,12 +47,11 @@ inline void FinalPermutation(std::uint32_t& l, std::uint32_t& r) {
 // right by 3 and groups 1, 3, 5, 7 from R rotated right by 7, one group per byte; the two
 // subkey words of a round hold the matching key bits in the same places.
 inline std::uint32_t F(std::uint32_t r, std::uint32_t ka, std::uint32_t kb) {
-  const auto& sp = kDesSpBoxes;
+  const auto& sp = kDesSpBytes;
   const std::uint32_t a = std::rotr(r, 3) ^ ka;
   const std::uint32_t b = std::rotr(r, 7) ^ kb;
-  return sp[0][(a >> 24) & 0x3F] ^ sp[2][(a >> 16) & 0x3F] ^ sp[4][(a >> 8) & 0x3F] ^
-         sp[6][a & 0x3F] ^ sp[7][(b >> 24) & 0x3F] ^ sp[1][(b >> 16) & 0x3F] ^
-         sp[3][(b >> 8) & 0x3F] ^ sp[5][b & 0x3F];
+  return sp[0][a >> 24] ^ sp[2][(a >> 16) & 0xFF] ^ sp[4][(a >> 8) & 0xFF] ^ sp[6][a & 0xFF] ^
+         sp[7][b >> 24] ^ sp[1][(b >> 16) & 0xFF] ^ sp[3][(b >> 8) & 0xFF] ^ sp[5][b & 0xFF];
 }
 
 // Sixteen rounds on the permuted halves of N independent blocks, interleaved so that the

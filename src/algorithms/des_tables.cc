@@ -108,4 +108,19 @@ const std::uint8_t kDesShifts[16] = {
 // constinit: built at compile time, so no start-up code runs and no order problem arises.
 constinit const std::array<std::array<std::uint32_t, 64>, 8> kDesSpBoxes = BuildSpBoxes();
 
+namespace {
+
+constexpr std::array<std::array<std::uint32_t, 256>, 8> WidenSpBoxes() {
+  const std::array<std::array<std::uint32_t, 64>, 8> narrow = BuildSpBoxes();
+  std::array<std::array<std::uint32_t, 256>, 8> wide{};
+  for (int i = 0; i < 8; ++i) {
+    for (int x = 0; x < 256; ++x) wide[i][x] = narrow[i][x & 0x3F];
+  }
+  return wide;
+}
+
+}  // namespace
+
+constinit const std::array<std::array<std::uint32_t, 256>, 8> kDesSpBytes = WidenSpBoxes();
+
 }  // namespace quillan

@@ -16,6 +16,9 @@ extern const std::uint8_t kDesShifts[16];
 // kDesSpBoxes[i][x]: P applied to the output of S-box i + 1 for the 6-bit input x (first
 // input bit most significant), placed in that S-box's four output bits.
 extern const std::array<std::array<std::uint32_t, 64>, 8> kDesSpBoxes;
+// The same indexed by a whole byte whose two high bits are ignored, so that the round
+// function picks its six bits with a byte move instead of a shift and a mask.
+extern const std::array<std::array<std::uint32_t, 256>, 8> kDesSpBytes;
 
 }  // namespace quillan
 
