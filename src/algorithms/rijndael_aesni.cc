@@ -11,8 +11,13 @@
 
 #include <immintrin.h>
 
+// Everything below, the shared rounds included, is compiled for these instructions.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("aes,sse2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("aes,sse2")
+#endif
 
 #include "algorithms/rijndael_lanes.h"
 
@@ -160,6 +165,10 @@ void EncryptCfb8AesNi(const std::uint8_t* round_keys, int rounds, std::uint8_t* 
 
 }  // namespace quillan::rijndael
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif  // x86

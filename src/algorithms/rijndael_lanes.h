@@ -5,8 +5,8 @@
 //   Xor, Encrypt/EncryptLast, Decrypt/DecryptLast (one round on every block),
 //   PreviousBlocks(current, previous) (the last block of previous, then the blocks of current
 //   but its last: what CBC XORs into current's blocks after decryption).
-// Include it only after a `#pragma GCC target` for that width, in a file that instantiates it
-// with its own Lanes type: the functions take the file's instruction set.
+// Include it only after the pragma that sets the target for that width, in a file that
+// instantiates it with its own Lanes type: the functions take the file's instruction set.
 #ifndef QUILLAN_ALGORITHMS_RIJNDAEL_LANES_H_
 #define QUILLAN_ALGORITHMS_RIJNDAEL_LANES_H_
 
