@@ -1,7 +1,5 @@
 #include "algorithms/rc6.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +9,10 @@
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace quillan {
 
@@ -194,6 +196,8 @@ void CryptBlocksPortable(const std::uint32_t* s, const std::uint8_t* in, std::ui
   for (; count > 0; --count, in += 16, out += 16) CryptOne<kEncrypt>(s, in, out);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // The 4x4 word transposition within each 128-bit lane that turns four registers of whole
 // blocks into four registers of one word each, and back (it is its own inverse). Which block
 // sits in which lane does not matter as long as the way back is the same.
@@ -305,6 +309,8 @@ __attribute__((target("avx2,avx512f"))) void CryptBlocksAvx512(const std::uint32
   }
 }
 
+#endif  // x86
+
 using BlocksFunction = void (*)(const std::uint32_t*, const std::uint8_t*, std::uint8_t*,
                                 std::size_t);
 
@@ -315,8 +321,10 @@ struct BlocksFunctions {
 
 BlocksFunctions FunctionsFor(rc6_lanes::Isa isa) {
   switch (isa) {
+#if defined(__x86_64__) || defined(__i386__)
     case rc6_lanes::Isa::kAvx512: return {CryptBlocksAvx512<true>, CryptBlocksAvx512<false>};
     case rc6_lanes::Isa::kAvx2: return {CryptBlocksAvx2<true>, CryptBlocksAvx2<false>};
+#endif
     default: return {CryptBlocksPortable<true>, CryptBlocksPortable<false>};
   }
 }
@@ -355,11 +363,15 @@ void Rc6::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
 namespace rc6_lanes {
 
 bool Supported(Isa isa) {
+#if defined(__x86_64__) || defined(__i386__)
   switch (isa) {
     case Isa::kAvx512: return __builtin_cpu_supports("avx512f") && Supported(Isa::kAvx2);
     case Isa::kAvx2: return __builtin_cpu_supports("avx2");
     default: return true;
   }
+#else
+  return isa == Isa::kPortable;
+#endif
 }
 
 void EncryptBlocks(Isa isa, const std::uint32_t* subkeys, const std::uint8_t* in,

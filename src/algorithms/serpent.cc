@@ -1,7 +1,5 @@
 #include "algorithms/serpent.h"
 
-#include <immintrin.h>
-
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -10,6 +8,10 @@
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace quillan {
 
@@ -578,6 +580,8 @@ void DecryptBlocksPortable(const Serpent::Subkeys k, const std::uint8_t* in, std
   for (std::size_t i = 0; i < count; ++i) DecryptOne(k, in + 16 * i, out + 16 * i);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
 // The 4x4 word transposition within each 128-bit lane that turns four registers of whole
 // blocks into four registers of one word each (and back: it is its own inverse). Each lane
 // then carries one block; which block sits in which lane does not matter as long as the way
@@ -689,6 +693,8 @@ __attribute__((target("avx2,avx512f"))) void CryptBlocksAvx512(const Serpent::Su
   }
 }
 
+#endif  // x86
+
 using BlocksFunction = void (*)(const Serpent::Subkeys, const std::uint8_t*, std::uint8_t*,
                                 std::size_t);
 
@@ -699,8 +705,10 @@ struct BlocksFunctions {
 
 BlocksFunctions FunctionsFor(serpent_lanes::Isa isa) {
   switch (isa) {
+#if defined(__x86_64__) || defined(__i386__)
     case serpent_lanes::Isa::kAvx512: return {CryptBlocksAvx512<true>, CryptBlocksAvx512<false>};
     case serpent_lanes::Isa::kAvx2: return {CryptBlocksAvx2<true>, CryptBlocksAvx2<false>};
+#endif
     default: return {EncryptBlocksPortable, DecryptBlocksPortable};
   }
 }
@@ -796,11 +804,15 @@ void Serpent::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size
 namespace serpent_lanes {
 
 bool Supported(Isa isa) {
+#if defined(__x86_64__) || defined(__i386__)
   switch (isa) {
     case Isa::kAvx512: return __builtin_cpu_supports("avx512f") && Supported(Isa::kAvx2);
     case Isa::kAvx2: return __builtin_cpu_supports("avx2");
     default: return true;
   }
+#else
+  return isa == Isa::kPortable;
+#endif
 }
 
 void EncryptBlocks(Isa isa, const Serpent::Subkeys subkeys, const std::uint8_t* in,
