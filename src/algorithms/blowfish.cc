@@ -78,18 +78,25 @@ void Blowfish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 template <int kBlocks>
+// GCC's vectoriser would pack the blocks' words into vector lanes and unpack them again for
+// every table look-up; the interleaving is meant for the scalar units.
+[[gnu::optimize("no-tree-vectorize")]]
 void Blowfish::Transform(const std::uint32_t* p, const std::uint8_t* in,
                          std::uint8_t* out) const {
   std::uint32_t l[kBlocks], r[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     l[b] = LoadBe32(in + 8 * b) ^ p[0];
     r[b] = LoadBe32(in + 8 * b + 4);
   }
 #pragma GCC unroll 8
   for (int i = 1; i < 17; i += 2) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) r[b] ^= F(l[b]) ^ p[i];
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) l[b] ^= F(r[b]) ^ p[i + 1];
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     StoreBe32(out + 8 * b, r[b] ^ p[17]);
     StoreBe32(out + 8 * b + 4, l[b]);

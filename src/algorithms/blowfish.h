@@ -34,8 +34,9 @@ class Blowfish final : public BlockCipher64 {
   void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
-  friend void blowfish_paths::RunBlocks(const Blowfish& cipher, blowfish_paths::Path path, bool encrypt,
-                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+  friend void blowfish_paths::RunBlocks(const Blowfish& cipher, blowfish_paths::Path path,
+                                        bool encrypt, const std::uint8_t* in,
+                                        std::uint8_t* out, std::size_t count);
 
   std::uint32_t F(std::uint32_t x) const {
     return ((s_[0][x >> 24] + s_[1][(x >> 16) & 0xFF]) ^ s_[2][(x >> 8) & 0xFF]) +

@@ -74,16 +74,23 @@ void RoundKeys(const std::uint32_t k[8], bool encrypt, std::uint32_t round_keys[
 
 // kBlocks blocks side by side, so that their independent look-ups overlap.
 template <int kBlocks>
+// GCC's vectoriser would pack the blocks' words into vector lanes and unpack them again for
+// every table look-up; the interleaving is meant for the scalar units.
+[[gnu::optimize("no-tree-vectorize")]]
 void Transform(const std::uint32_t* round_keys, const std::uint8_t* in, std::uint8_t* out) {
   std::uint32_t a[kBlocks], b[kBlocks];
+  #pragma GCC unroll 4
   for (int i = 0; i < kBlocks; ++i) {
     a[i] = LoadLe32(in + 8 * i);
     b[i] = LoadLe32(in + 8 * i + 4);
   }
   for (int r = 0; r < 32; r += 2) {
+    #pragma GCC unroll 4
     for (int i = 0; i < kBlocks; ++i) b[i] ^= F(a[i] + round_keys[r]);
+    #pragma GCC unroll 4
     for (int i = 0; i < kBlocks; ++i) a[i] ^= F(b[i] + round_keys[r + 1]);
   }
+  #pragma GCC unroll 4
   for (int i = 0; i < kBlocks; ++i) {
     StoreLe32(out + 8 * i, b[i]);
     StoreLe32(out + 8 * i + 4, a[i]);

@@ -161,8 +161,12 @@ void CustomIce::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 template <int kBlocks>
+// GCC's vectoriser would pack the blocks' words into vector lanes and unpack them again for
+// every table look-up; the interleaving is meant for the scalar units.
+[[gnu::optimize("no-tree-vectorize")]]
 void CustomIce::Transform(bool encrypt, const std::uint8_t* in, std::uint8_t* out) const {
   std::uint32_t l[kBlocks], r[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     l[b] = LoadBe32(in + 8 * b);
     r[b] = LoadBe32(in + 8 * b + 4);
@@ -171,9 +175,12 @@ void CustomIce::Transform(bool encrypt, const std::uint8_t* in, std::uint8_t* ou
   const int first = encrypt ? 0 : rounds_ - 1;
   const int step = encrypt ? 1 : -1;
   for (int i = 0, k = first; i < rounds_; i += 2, k += 2 * step) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) l[b] ^= RoundFunction(sboxes_, r[b], subkeys_[k]);
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) r[b] ^= RoundFunction(sboxes_, l[b], subkeys_[k + step]);
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     StoreBe32(out + 8 * b, r[b]);
     StoreBe32(out + 8 * b + 4, l[b]);

@@ -35,8 +35,7 @@ class Idea final : public BlockCipher64 {
 
  private:
   friend void idea_paths::RunBlocks(const Idea& cipher, idea_paths::Path path, bool encrypt,
-                                    const std::uint8_t* in, std::uint8_t* out,
-                                    std::size_t count);
+                                    const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   static constexpr int kSubkeys = 52;
 

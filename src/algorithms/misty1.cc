@@ -178,8 +178,12 @@ inline void Misty1::FLInverse(std::uint32_t& high, std::uint32_t& low, int k) co
 }
 
 template <int kBlocks>
+// GCC's vectoriser would pack the blocks' words into vector lanes and unpack them again for
+// every table look-up; the interleaving is meant for the scalar units.
+[[gnu::optimize("no-tree-vectorize")]]
 void Misty1::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint32_t h0[kBlocks], l0[kBlocks], h1[kBlocks], l1[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     h0[b] = LoadBe16(in + 8 * b);
     l0[b] = LoadBe16(in + 8 * b + 2);
@@ -189,13 +193,17 @@ void Misty1::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   // Unrolled, every key index below is a constant.
 #pragma GCC unroll 4
   for (int round = 0; round < 8; round += 2) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) {
       FL(h0[b], l0[b], round);
       FL(h1[b], l1[b], round + 1);
     }
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) FO(h0[b], l0[b], round, h1[b], l1[b]);
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) FO(h1[b], l1[b], round + 1, h0[b], l0[b]);
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     FL(h0[b], l0[b], 8);
     FL(h1[b], l1[b], 9);
@@ -207,8 +215,10 @@ void Misty1::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
 }
 
 template <int kBlocks>
+[[gnu::optimize("no-tree-vectorize")]]
 void Misty1::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint32_t h0[kBlocks], l0[kBlocks], h1[kBlocks], l1[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     h1[b] = LoadBe16(in + 8 * b);
     l1[b] = LoadBe16(in + 8 * b + 2);
@@ -219,13 +229,17 @@ void Misty1::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   }
 #pragma GCC unroll 4
   for (int round = 6; round >= 0; round -= 2) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) FO(h1[b], l1[b], round + 1, h0[b], l0[b]);
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) FO(h0[b], l0[b], round, h1[b], l1[b]);
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) {
       FLInverse(h0[b], l0[b], round);
       FLInverse(h1[b], l1[b], round + 1);
     }
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     StoreBe16(out + 8 * b, h0[b]);
     StoreBe16(out + 8 * b + 2, l0[b]);

@@ -34,7 +34,7 @@ class Misty1 final : public BlockCipher64 {
 
  private:
   friend void misty1_paths::RunBlocks(const Misty1& cipher, misty1_paths::Path path, bool encrypt,
-                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+                                      const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   // The round functions on 16-bit halves (each in a 32-bit word).
   void FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,

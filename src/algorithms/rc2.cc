@@ -85,8 +85,12 @@ void Rc2::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 }
 
 template <int kBlocks>
+// GCC's vectoriser would pack the blocks' words into vector lanes and unpack them again for
+// every table look-up; the interleaving is meant for the scalar units.
+[[gnu::optimize("no-tree-vectorize")]]
 void Rc2::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     const std::uint8_t* p = in + 8 * b;
     r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -97,6 +101,7 @@ void Rc2::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   const std::uint16_t* k = subkeys_;
 #pragma GCC unroll 16
   for (int round = 0; round < 16; ++round, k += 4) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) {
       r0[b] =
           Rotl16(static_cast<std::uint16_t>(r0[b] + k[0] + (r3[b] & r2[b]) + (~r3[b] & r1[b])), 1);
@@ -109,6 +114,7 @@ void Rc2::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
     }
     // Mashing rounds follow the 5th and the 11th mixing round.
     if (round == 4 || round == 10) {
+      #pragma GCC unroll 4
       for (int b = 0; b < kBlocks; ++b) {
         r0[b] = static_cast<std::uint16_t>(r0[b] + subkeys_[r3[b] & 63]);
         r1[b] = static_cast<std::uint16_t>(r1[b] + subkeys_[r0[b] & 63]);
@@ -117,12 +123,15 @@ void Rc2::EncryptSome(const std::uint8_t* in, std::uint8_t* out) const {
       }
     }
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) StoreWords(out + 8 * b, r0[b], r1[b], r2[b], r3[b]);
 }
 
 template <int kBlocks>
+[[gnu::optimize("no-tree-vectorize")]]
 void Rc2::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint16_t r0[kBlocks], r1[kBlocks], r2[kBlocks], r3[kBlocks];
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) {
     const std::uint8_t* p = in + 8 * b;
     r0[b] = static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -133,6 +142,7 @@ void Rc2::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   const std::uint16_t* k = subkeys_ + 60;
 #pragma GCC unroll 16
   for (int round = 15; round >= 0; --round, k -= 4) {
+    #pragma GCC unroll 4
     for (int b = 0; b < kBlocks; ++b) {
       r3[b] =
           static_cast<std::uint16_t>(Rotr16(r3[b], 5) - k[3] - (r2[b] & r1[b]) - (~r2[b] & r0[b]));
@@ -145,6 +155,7 @@ void Rc2::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
     }
     // The mashing rounds are undone after the 12th and the 6th mixing round.
     if (round == 11 || round == 5) {
+      #pragma GCC unroll 4
       for (int b = 0; b < kBlocks; ++b) {
         r3[b] = static_cast<std::uint16_t>(r3[b] - subkeys_[r2[b] & 63]);
         r2[b] = static_cast<std::uint16_t>(r2[b] - subkeys_[r1[b] & 63]);
@@ -153,6 +164,7 @@ void Rc2::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
       }
     }
   }
+  #pragma GCC unroll 4
   for (int b = 0; b < kBlocks; ++b) StoreWords(out + 8 * b, r0[b], r1[b], r2[b], r3[b]);
 }
 

@@ -35,7 +35,7 @@ class Rc2 final : public BlockCipher64 {
 
  private:
   friend void rc2_paths::RunBlocks(const Rc2& cipher, rc2_paths::Path path, bool encrypt,
-                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   // kBlocks blocks side by side.
   template <int kBlocks>

@@ -37,7 +37,7 @@ class Rc5 final : public BlockCipher64 {
 
  private:
   friend void rc5_paths::RunBlocks(const Rc5& cipher, rc5_paths::Path path, bool encrypt,
-                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   std::uint32_t s_[kSubkeys] = {};
 };

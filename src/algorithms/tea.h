@@ -35,7 +35,7 @@ class Tea final : public BlockCipher64 {
 
  private:
   friend void tea_paths::RunBlocks(const Tea& cipher, tea_paths::Path path, bool encrypt,
-                            const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
   std::uint32_t k_[4] = {};
 };
