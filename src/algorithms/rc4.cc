@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/unroll.h"
 
 namespace quillan {
 
@@ -39,11 +41,11 @@ void Rc4::Init(const std::uint8_t* key, std::uint32_t size_bits, const std::uint
   if (size_bits < 8) throw CipherError(kInvalidKeySize);
   Cipher::Init(key, size_bits, iv);
   const std::size_t length = size_bits / 8;
-  for (int n = 0; n < 256; ++n) s_[n] = static_cast<std::uint8_t>(n);
-  std::uint8_t j = 0;
+  for (std::uint32_t n = 0; n < 256; ++n) s_[n] = n;
+  std::uint32_t j = 0;
   for (std::size_t n = 0; n < 256; ++n) {
-    j = static_cast<std::uint8_t>(j + s_[n] + key[n % length]);
-    const std::uint8_t t = s_[n];
+    j = (j + s_[n] + key[n % length]) & 0xFF;
+    const std::uint32_t t = s_[n];
     s_[n] = s_[j];
     s_[j] = t;
   }
@@ -68,16 +70,40 @@ void Rc4::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
 
 void Rc4::Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   if (!initialized_) throw CipherError(kCipherNotInitialized);
-  std::uint8_t i = 0;
-  std::uint8_t j = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    ++i;
-    const std::uint8_t t = s_[i];
-    j = static_cast<std::uint8_t>(j + t);
-    const std::uint8_t u = s_[j];
-    s_[i] = u;
-    s_[j] = t;
-    out[k] = in[k] ^ s_[static_cast<std::uint8_t>(t + u)];
+  std::uint32_t* const s = s_;
+  std::size_t j = 0;
+  // t is S[i] of the step about to run, read ahead: each step reads the next S[i + 1] right
+  // after writing S[j] (so that it sees that write when j = i + 1) and before writing S[i]
+  // (which it never is). The next step then starts without waiting for its own load.
+  std::size_t t = s[1];
+  auto step = [&](std::size_t i, std::size_t next_i) -> std::uint64_t {
+    j = (j + t) & 0xFF;
+    const std::size_t u = s[j];
+    s[j] = static_cast<std::uint32_t>(t);
+    const std::size_t next_t = s[next_i];
+    s[i] = static_cast<std::uint32_t>(u);
+    const std::uint64_t key_byte = s[(t + u) & 0xFF];
+    t = next_t;
+    return key_byte;
+  };
+  std::size_t i = 1;
+  std::size_t k = 0;
+  // Single steps until i is a multiple of 8; then eight steps at a time at i, ..., i + 7 never
+  // wrap, so their positions are fixed offsets, and their key bytes XOR the data as one word.
+  for (; k < size && i % 8 != 0; ++k, i = (i + 1) & 0xFF) {
+    out[k] = static_cast<std::uint8_t>(in[k] ^ step(i, (i + 1) & 0xFF));
+  }
+  for (; size - k >= 8; k += 8, i = (i + 8) & 0xFF) {
+    std::uint64_t keystream = 0;
+    Unroll<8>([&](auto n) {
+      constexpr std::size_t kNext = n + 1;
+      const std::size_t next_i = kNext < 8 ? i + kNext : (i + kNext) & 0xFF;
+      keystream |= step(i + n, next_i) << (8 * n);
+    });
+    StoreLe64(out + k, LoadLe64(in + k) ^ keystream);
+  }
+  for (; k < size; ++k, i = (i + 1) & 0xFF) {
+    out[k] = static_cast<std::uint8_t>(in[k] ^ step(i, (i + 1) & 0xFF));
   }
 }
 

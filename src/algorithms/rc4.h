@@ -38,8 +38,10 @@ class Rc4 final : public Cipher {
  private:
   void Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
 
-  std::uint8_t s_[256];
-  std::uint8_t keyed_s_[256];
+  // The permutation, one byte value per 32-bit word: whole-word loads and stores keep the
+  // processor free of byte merges on the hot path.
+  std::uint32_t s_[256];
+  std::uint32_t keyed_s_[256];
 };
 
 }  // namespace quillan

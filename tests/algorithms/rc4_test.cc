@@ -4,6 +4,8 @@
 #include <cryptopp/arc4.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <random>
 #include <sstream>
 
@@ -206,6 +208,15 @@ TEST(Rc4, RandomKeysAndMessagesAgreeWithCryptopp) {
     EXPECT_EQ(BytesToHex(out), BytesToHex(PeerKeystreamXor(key, plain)));
     cipher.Reset();
     EXPECT_EQ(Process(cipher, out, {out.size()}, false), plain);
+    // In place at an odd offset: the keystream is XORed eight bytes at a time.
+    const std::size_t offset = 1 + rng() % 7;
+    Bytes shifted(offset + plain.size());
+    std::copy(plain.begin(), plain.end(), shifted.begin() + static_cast<std::ptrdiff_t>(offset));
+    cipher.Reset();
+    cipher.Encrypt(shifted.data() + offset, shifted.data() + offset, plain.size());
+    EXPECT_EQ(BytesToHex(Bytes(shifted.begin() + static_cast<std::ptrdiff_t>(offset),
+                               shifted.end())),
+              BytesToHex(out));
   }
 }
 
