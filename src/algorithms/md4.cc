@@ -65,15 +65,19 @@ bool Md4::KnownAnswerTest() const {
       const std::uint32_t b = v[(5 - i % 4) % 4];
       const std::uint32_t c = v[(6 - i % 4) % 4];
       const std::uint32_t d = v[(7 - i % 4) % 4];
-      std::uint32_t f;
+      std::uint32_t sum = a + x[MessageIndex(i)] + kK[round];
       if constexpr (round == 0) {
-        f = d ^ (b & (c ^ d));
+        sum += d ^ (b & (c ^ d));
       } else if constexpr (round == 1) {
-        f = (b & c) | (d & (b | c));
+        // The majority as the sum of its two disjoint parts, c & d and b & (c ^ d): the part
+        // without b, the newest word, is added first, so b is one AND and one addition from
+        // the rotation.
+        sum += c & d;
+        sum += b & (c ^ d);
       } else {
-        f = b ^ c ^ d;
+        sum += b ^ c ^ d;
       }
-      a = std::rotl(a + f + x[MessageIndex(i)] + kK[round], kShift[round * 4 + i % 4]);
+      a = std::rotl(sum, kShift[round * 4 + i % 4]);
     });
     for (int i = 0; i < 4; ++i) state_[i] += v[i];
   }

@@ -74,17 +74,20 @@ bool Md5::KnownAnswerTest() const {
       const std::uint32_t b = v[(5 - i % 4) % 4];
       const std::uint32_t c = v[(6 - i % 4) % 4];
       const std::uint32_t d = v[(7 - i % 4) % 4];
-      std::uint32_t f;
+      std::uint32_t sum = a + x[MessageIndex(i)] + kT[i];
       if constexpr (i < 16) {
-        f = d ^ (b & (c ^ d));
+        sum += d ^ (b & (c ^ d));
       } else if constexpr (i < 32) {
-        f = c ^ (d & (b ^ c));
+        // (b & d) | (c & ~d) as the sum of its two disjoint halves: the half without b, the
+        // newest word, is added first, so b is one AND and one addition from the rotation.
+        sum += c & ~d;
+        sum += b & d;
       } else if constexpr (i < 48) {
-        f = b ^ c ^ d;
+        sum += b ^ c ^ d;
       } else {
-        f = c ^ (b | ~d);
+        sum += c ^ (b | ~d);
       }
-      a = b + std::rotl(a + f + x[MessageIndex(i)] + kT[i], kShift[i]);
+      a = b + std::rotl(sum, kShift[i]);
     });
     for (int i = 0; i < 4; ++i) state_[i] += v[i];
   }
