@@ -10,26 +10,25 @@ namespace quillan::gmp {
 
 namespace {
 
-// The digits of text as values 0..base-1 (what mpn_set_str reads), from the first nonzero
-// digit; the buffer is wiped afterwards because the digits may be a private exponent.
-void SetFromDigits(Number& out, std::string_view text, int base, int bits_per_limb_floor) {
-  while (!text.empty() && text.front() == '0') text.remove_prefix(1);
-  if (text.empty()) {
+// Loads digit values (0..base-1, from the first nonzero digit on) into out.
+void SetFromValues(Number& out, const std::string& values, std::size_t first, int base,
+                   std::size_t digits_per_limb_floor) {
+  if (first == values.size()) {
     mpz_set_ui(out.get(), 0);
     return;
   }
-  std::string values(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    // '0'-'9' give 0-9; 'A'-'F' and 'a'-'f' give 10-15 by their low bits.
-    values[i] = static_cast<char>(c <= '9' ? c - '0' : (c & 0x07) + 9);
-  }
-  const std::size_t limbs = text.size() / static_cast<std::size_t>(bits_per_limb_floor) + 2;
+  const std::size_t count = values.size() - first;
+  const std::size_t limbs = count / digits_per_limb_floor + 2;
   mp_limb_t* rp = mpz_limbs_write(out.get(), static_cast<mp_size_t>(limbs));
-  const mp_size_t used = mpn_set_str(rp, reinterpret_cast<const unsigned char*>(values.data()),
-                                     values.size(), base);
+  const mp_size_t used = mpn_set_str(
+      rp, reinterpret_cast<const unsigned char*>(values.data()) + first, count, base);
   mpz_limbs_finish(out.get(), used);
-  SecureFill(values.data(), 0, values.size());
+}
+
+std::size_t FirstNonzero(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == '0') ++first;
+  return first;
 }
 
 }  // namespace
@@ -39,25 +38,47 @@ void Number::Wipe() {
   value_->_mp_size = 0;
 }
 
-void SetFromHex(Number& out, std::string_view hex) {
+bool SetFromHex(Number& out, std::string_view hex) {
+  // Branch-free per character, so that the loop vectorises: '0'-'9' give 0-9, 'A'-'F' and
+  // 'a'-'f' give 10-15 by their low bits.
+  std::string values(hex.size(), '\0');
+  unsigned bad = 0;
+  for (std::size_t i = 0; i < hex.size(); ++i) {
+    const auto c = static_cast<unsigned char>(hex[i]);
+    const auto decimal = static_cast<unsigned char>(c - '0');
+    const auto letter = static_cast<unsigned char>((c | 0x20) - 'a');
+    const bool is_decimal = decimal <= 9;
+    bad |= static_cast<unsigned>(!is_decimal && letter > 5);
+    values[i] = static_cast<char>(is_decimal ? decimal : letter + 10);
+  }
   // 16 hex digits fill a limb exactly.
-  SetFromDigits(out, hex, 16, 16);
+  if (bad == 0) SetFromValues(out, values, FirstNonzero(hex), 16, 16);
+  SecureFill(values.data(), 0, values.size());
+  return bad == 0;
 }
 
-void SetFromDecimal(Number& out, std::string_view digits) {
+bool SetFromDecimal(Number& out, std::string_view digits) {
+  std::string values(digits.size(), '\0');
+  unsigned bad = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const auto value = static_cast<unsigned char>(static_cast<unsigned char>(digits[i]) - '0');
+    bad |= static_cast<unsigned>(value > 9);
+    values[i] = static_cast<char>(value);
+  }
   // Every 64-bit limb holds at least 19 decimal digits.
-  SetFromDigits(out, digits, 10, 19);
+  if (bad == 0) SetFromValues(out, values, FirstNonzero(digits), 10, 19);
+  return bad == 0;
 }
 
 std::string ToEvenHex(const Number& value) {
   if (value.IsZero()) return "00";
-  // Exact for a power-of-two base; one spare character in front for the even-length "0" and
-  // one behind for the terminating zero that mpz_get_str writes.
+  // Exact for a power-of-two base. An odd count is written after a leading "0"; the
+  // terminating zero that mpz_get_str writes goes in the spare character at the end.
   const std::size_t digits = mpz_sizeinbase(value.get(), 16);
-  std::string out(digits + 2, '0');
-  mpz_get_str(out.data() + 1, -16, value.get());
+  const std::size_t lead = digits % 2;
+  std::string out(digits + lead + 1, '0');
+  mpz_get_str(out.data() + lead, -16, value.get());
   out.pop_back();
-  if (digits % 2 == 0) out.erase(0, 1);
   return out;
 }
 

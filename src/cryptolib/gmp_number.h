@@ -29,10 +29,13 @@ class Number {
   mpz_t value_;
 };
 
-// Digits 0-9, A-F and a-f only (the caller has checked), leading zeros allowed.
-void SetFromHex(Number& out, std::string_view hex);
-// Digits 0-9 only (the caller has checked), leading zeros allowed; empty gives zero.
-void SetFromDecimal(Number& out, std::string_view digits);
+// Hex digits (0-9, A-F, a-f), leading zeros allowed, empty gives zero. False, with out
+// unchanged, when another character is among them. The digits are wiped from the working
+// buffer afterwards, since they may be a private exponent.
+bool SetFromHex(Number& out, std::string_view hex);
+// Decimal digits (0-9), leading zeros allowed, empty gives zero. False, with out unchanged,
+// when another character is among them.
+bool SetFromDecimal(Number& out, std::string_view digits);
 
 // Uppercase hex of the magnitude with an even number of digits, so a top byte below 0x10
 // keeps its leading "0"; zero gives "00".

@@ -4,7 +4,6 @@
 
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/gmp_number.h"
-#include "cryptolib/hex_text.h"
 
 namespace quillan::cryptolib {
 
@@ -22,12 +21,10 @@ std::int32_t Ror(std::int32_t value, std::int32_t count) noexcept {
 
 std::string Int2Hex(std::string_view decimal) noexcept {
   if (decimal.empty()) return "";
-  for (const char c : decimal) {
-    if (c < '0' || c > '9') return "";
-  }
   try {
+    // Only the digits 0-9: no sign, space or decimal point.
     gmp::Number value;
-    gmp::SetFromDecimal(value, decimal);
+    if (!gmp::SetFromDecimal(value, decimal)) return "";
     return gmp::ToEvenHex(value);
   } catch (...) {
     return "";
@@ -35,10 +32,10 @@ std::string Int2Hex(std::string_view decimal) noexcept {
 }
 
 std::string Hex2Int(std::string_view hex) noexcept {
-  if (!IsHexText(hex)) return "";
+  if (hex.empty()) return "";
   try {
     gmp::Number value;
-    gmp::SetFromHex(value, hex);
+    if (!gmp::SetFromHex(value, hex)) return "";
     return gmp::ToDecimal(value);
   } catch (...) {
     return "";

@@ -157,6 +157,21 @@ TEST(NumberCommands, LongNumbersMatchBotan) {
   EXPECT_EQ(Hex2Int(std::string(5000, '0')), "0");
 }
 
+// Every byte value at the front, in the middle and at the end of a number text.
+TEST(NumberCommands, EveryCharacterOutsideTheDigitsIsRefused) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    const bool decimal = c >= '0' && c <= '9';
+    const bool hex = decimal || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    for (const std::string& text : {std::string(1, c) + "12", "1" + std::string(1, c) + "2",
+                                    "12" + std::string(1, c)}) {
+      SCOPED_TRACE(code);
+      EXPECT_EQ(Int2Hex(text).empty(), !decimal);
+      EXPECT_EQ(Hex2Int(text).empty(), !hex);
+    }
+  }
+}
+
 TEST(NumberCommands, RolAndRor) {
   EXPECT_EQ(static_cast<std::uint32_t>(cryptolib::Rol(static_cast<std::int32_t>(0x80000001), 1)),
             3u);
