@@ -6,7 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string_view>
+#include <vector>
 
+#include "cryptolib/frame/block_hash.h"
+#include "cryptolib/frame/byte_order.h"
 #include "support/digest_checks.h"
 #include "support/random_bytes.h"
 #include "support/vector_file.h"
@@ -66,21 +70,79 @@ TEST(Sha512, RandomMessagesAgreeWithCryptopp) {
                        13);
 }
 
-// The class runs the widest schedule the processor has, so the peer checks above cover that
-// path; here every path is held to the portable one on random states and runs of 0 to 13
-// blocks (counts that leave every short tail of the two- and four-block forms) at every
-// alignment.
-TEST(Sha512, VectorCompressionsMatchPortable) {
-  const struct {
-    const char* name;
-    bool usable;
-    sha512_internal::CompressFunction compress;
-  } paths[] = {
+// SHA-512 over one given form of the compression, so that every form runs through the peer
+// checks: messages of random lengths fed whole and in random pieces.
+class Sha512Form final : public BlockHash<128> {
+ public:
+  explicit Sha512Form(sha512_internal::CompressFunction compress) : compress_(compress) {}
+
+  std::int32_t Id() const override { return -1; }
+  std::string_view Algorithm() const override { return ""; }
+  std::int32_t HashSize() const override { return 512; }
+
+  void Init() override {
+    static constexpr std::uint64_t kInitial[8] = {
+        0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
+        0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
+    Wipe();
+    std::memcpy(state_, kInitial, sizeof(state_));
+    initialized_ = true;
+  }
+  void Final(std::uint8_t* digest) override {
+    PadLastBlock(0x80, 112);
+    StoreBe64(buffer() + 112, bit_count_high());
+    StoreBe64(buffer() + 120, bit_count_low());
+    CompressLastBlock();
+    for (int i = 0; i < 8; ++i) StoreBe64(digest + 8 * i, state_[i]);
+    Wipe();
+  }
+
+ protected:
+  void CompressBlocks(const std::uint8_t* blocks, std::size_t count) override {
+    compress_(state_, blocks, count);
+  }
+
+ private:
+  sha512_internal::CompressFunction compress_;
+  std::uint64_t state_[8] = {};
+};
+
+struct CompressionPath {
+  const char* name;
+  bool usable;
+  sha512_internal::CompressFunction compress;
+};
+
+std::vector<CompressionPath> Paths() {
+  return {
+      {"portable", true, sha512_internal::CompressPortable},
       {"AVX2", sha512_internal::Avx2Usable(), sha512_internal::CompressWithAvx2},
       {"AVX-512", sha512_internal::Avx512Usable(), sha512_internal::CompressWithAvx512},
   };
-  for (const auto& path : paths) {
+}
+
+// The class runs the widest form the processor has, so the checks above cover that one; here
+// each form runs on its own, over lengths of 0 to 14 blocks (which leave every short tail of
+// the two- and four-block forms), whole and in pieces.
+TEST(Sha512, EveryCompressionPathAgreesWithCryptopp) {
+  for (const CompressionPath& path : Paths()) {
     if (!path.usable) continue;
+    SCOPED_TRACE(path.name);
+    const auto make = [&path]() -> std::unique_ptr<Hash> {
+      return std::make_unique<Sha512Form>(path.compress);
+    };
+    ExpectAgreesWithPeer(make, CryptoppDigest<CryptoPP::SHA512>, PaddingBoundaryLengths(128, 112),
+                         51);
+    ExpectAgreesWithPeer(make, CryptoppDigest<CryptoPP::SHA512>, RandomLengths(120, 14 * 128, 52),
+                         53);
+  }
+}
+
+// Each vector form against the portable one on random states and runs of 0 to 13 blocks at
+// every alignment.
+TEST(Sha512, VectorCompressionsMatchPortable) {
+  for (const CompressionPath& path : Paths()) {
+    if (!path.usable || path.compress == sha512_internal::CompressPortable) continue;
     std::mt19937 rng(41);
     for (int round = 0; round < 300; ++round) {
       std::uint64_t portable[8];
