@@ -22,6 +22,9 @@ class Cast128 final : public BlockCipher64 {
   bool KnownAnswerTest() const override;
   // Fills the 32 subkeys with 0xFF bytes.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   // Keys below 8 bits carry no key byte and are refused ("Invalid key size").

@@ -111,6 +111,30 @@ inline void CryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
   for (; count > 0; --count, in += 8, out += 8) CryptLanes<1>(in, out, stages);
 }
 
+// CBC encryption without a virtual call per block: the chaining value is encrypted in place
+// by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
+// (CV := E(CV); out := in XOR CV).
+template <typename Encrypt>
+[[gnu::always_inline]] inline void SerialCbcEncrypt(std::uint8_t* cv, const std::uint8_t* in,
+                                                    std::uint8_t* out, std::size_t size,
+                                                    Encrypt&& encrypt) {
+  std::uint8_t block[8];
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, in, 8);
+    std::memcpy(&b, cv, 8);
+    a ^= b;
+    std::memcpy(block, &a, 8);
+    encrypt(block, cv);
+    std::memcpy(out, cv, 8);
+  }
+  if (size % 8) {
+    encrypt(cv, cv);
+    for (std::size_t i = 0; i < size % 8; ++i) out[i] = in[i] ^ cv[i];
+  }
+  SecureFillObject(block, 0);
+}
+
 }  // namespace
 
 void CustomDes::ScheduleKey(const std::uint8_t* key, std::uint32_t* subkeys) {
@@ -242,6 +266,16 @@ void Des::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptWithTable(subkeys_, in, out);
 }
 
+void Des::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     CryptLanes<1>(from, to, [this](auto& l, auto& r) {
+                       Rounds<false>(l, r, subkeys_);
+                     });
+                   });
+}
+
 void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   EncryptBlocksWithTable(subkeys_, in, out, count);
 }
@@ -287,6 +321,18 @@ void TripleDes::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void TripleDes::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptEde(k1_, k2_, k3_, in, out);
+}
+
+void TripleDes::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     CryptLanes<1>(from, to, [this](auto& l, auto& r) {
+                       Rounds<false>(l, r, k1_);
+                       Rounds<true>(l, r, k2_);
+                       Rounds<false>(l, r, k3_);
+                     });
+                   });
 }
 
 void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

@@ -60,6 +60,9 @@ class Des final : public CustomDes {
   bool KnownAnswerTest() const override;
   // Zero-fills the subkey table.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
@@ -87,6 +90,9 @@ class TripleDes final : public CustomDes {
   bool KnownAnswerTest() const override;
   // Zero-fills all three subkey tables.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;

@@ -11,5 +11,9 @@ TEST(Cast128MultiBlock, MatchesOneBlockTransform) {
   testing::ExpectMultiBlockMatchesOneBlock<Cast128>({8, 40, 80, 88, 128});
 }
 
+TEST(Cast128MultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Cast128>({40, 80, 128});
+}
+
 }  // namespace
 }  // namespace quillan

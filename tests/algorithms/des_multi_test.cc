@@ -16,5 +16,10 @@ TEST(TripleDesMultiBlock, MatchesOneBlockTransform) {
   testing::ExpectMultiBlockMatchesOneBlock<TripleDes>({8, 64, 128, 136, 192});
 }
 
+TEST(DesMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Des>({8, 64});
+  testing::ExpectCbcEncryptMatchesOneBlock<TripleDes>({64, 128, 192});
+}
+
 }  // namespace
 }  // namespace quillan

@@ -89,6 +89,50 @@ void ExpectMultiBlockMatchesOneBlock(std::initializer_list<std::uint32_t> key_bi
   }
 }
 
+// Holds cipher.EncryptCBC (for a class that runs it on its own) to CBC built here from
+// EncryptECB: lengths with and without a final partial block, in place, split over two calls,
+// and the chaining value left behind.
+template <typename Cipher>
+void ExpectCbcEncryptMatchesOneBlock(std::initializer_list<std::uint32_t> key_bits,
+                                     std::uint32_t seed = 2) {
+  constexpr std::size_t kBlock = Cipher::kBlockSize;
+  std::mt19937 rng(seed);
+  for (std::uint32_t bits : key_bits) {
+    const Bytes key = RandomBytes(rng, (bits + 7) / 8);
+    const Bytes iv = RandomBytes(rng, kBlock);
+    Cipher cipher;
+    cipher.Init(key.data(), bits, iv.data());
+    for (std::size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 1000}) {
+      for (std::size_t split : {std::size_t{0}, size / kBlock / 2 * kBlock}) {
+        SCOPED_TRACE("key bits " + std::to_string(bits) + ", " + std::to_string(size) +
+                     " bytes, split at " + std::to_string(split));
+        const Bytes plain = RandomBytes(rng, size);
+        Bytes expected(size);
+        std::uint8_t cv[kBlock];
+        std::memcpy(cv, iv.data(), kBlock);
+        std::size_t i = 0;
+        for (; i + kBlock <= size; i += kBlock) {
+          for (std::size_t j = 0; j < kBlock; ++j) cv[j] ^= plain[i + j];
+          cipher.EncryptECB(cv, cv);
+          std::memcpy(expected.data() + i, cv, kBlock);
+        }
+        if (i < size) {
+          cipher.EncryptECB(cv, cv);
+          for (std::size_t j = 0; i + j < size; ++j) expected[i + j] = plain[i + j] ^ cv[j];
+        }
+        Bytes actual = plain;
+        cipher.Reset();
+        cipher.EncryptCBC(actual.data(), actual.data(), split);
+        cipher.EncryptCBC(actual.data() + split, actual.data() + split, size - split);
+        EXPECT_EQ(actual, expected);
+        std::uint8_t left[kBlock];
+        cipher.GetChainValue(left);
+        EXPECT_EQ(Bytes(left, left + kBlock), Bytes(cv, cv + kBlock));
+      }
+    }
+  }
+}
+
 }  // namespace testing
 }  // namespace quillan
 
