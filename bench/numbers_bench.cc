@@ -51,7 +51,8 @@ void RegisterBase64() {
       [](benchmark::State& state) {
         const std::vector<std::uint8_t> data = PatternBytes(kBase64Bytes);
         const std::string text = quillan::Base64Encode(data.data(), data.size());
-        RunBytes(state, data.size(), [&] { benchmark::DoNotOptimize(quillan::Base64Decode(text)); });
+        RunBytes(state, data.size(),
+                 [&] { benchmark::DoNotOptimize(quillan::Base64Decode(text)); });
       },
       [](benchmark::State& state) {
         const std::vector<std::uint8_t> data = PatternBytes(kBase64Bytes);
@@ -164,7 +165,8 @@ void RegisterNumberTexts() {
       "numbers/hex2dec10000", "gmp",
       [](benchmark::State& state) {
         const std::string hex = quillan::cryptolib::Int2Hex(Decimal10000());
-        RunBytes(state, kDigits, [&] { benchmark::DoNotOptimize(quillan::cryptolib::Hex2Int(hex)); });
+        RunBytes(state, kDigits,
+                 [&] { benchmark::DoNotOptimize(quillan::cryptolib::Hex2Int(hex)); });
       },
       [](benchmark::State& state) {
         const std::string hex = quillan::cryptolib::Int2Hex(Decimal10000());
