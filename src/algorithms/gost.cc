@@ -43,9 +43,10 @@ constexpr SubstitutionTables kTables = [] {
   return t;
 }();
 
+// Paired so that the look-ups meet in two steps, not three.
 inline std::uint32_t F(std::uint32_t x) {
-  return kTables[0][x & 0xff] ^ kTables[1][(x >> 8) & 0xff] ^ kTables[2][(x >> 16) & 0xff] ^
-         kTables[3][x >> 24];
+  return (kTables[0][x & 0xff] ^ kTables[1][(x >> 8) & 0xff]) ^
+         (kTables[2][(x >> 16) & 0xff] ^ kTables[3][x >> 24]);
 }
 
 // Eight rounds with the key words in ascending (K0..K7) or descending (K7..K0) order.
@@ -61,6 +62,19 @@ inline void Descending(std::uint32_t& a, std::uint32_t& b, const std::uint32_t k
     b ^= F(a + k[i]);
     a ^= F(b + k[i - 1]);
   }
+}
+
+// One block as its two little-endian words, left as the words of the ciphertext (the halves
+// exchanged).
+inline void EncryptWords(std::uint32_t& a, std::uint32_t& b, const std::uint32_t k[8]) {
+  std::uint32_t x = a;
+  std::uint32_t y = b;
+  Ascending(x, y, k);
+  Ascending(x, y, k);
+  Ascending(x, y, k);
+  Descending(x, y, k);
+  a = y;
+  b = x;
 }
 
 // The 32 round keys in the order the rounds take them: K0..K7 three times and K7..K0 once to
@@ -177,12 +191,9 @@ void Gost::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 void Gost::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   std::uint32_t a = LoadLe32(in);
   std::uint32_t b = LoadLe32(in + 4);
-  Ascending(a, b, k_);
-  Ascending(a, b, k_);
-  Ascending(a, b, k_);
-  Descending(a, b, k_);
-  StoreLe32(out, b);
-  StoreLe32(out + 4, a);
+  EncryptWords(a, b, k_);
+  StoreLe32(out, a);
+  StoreLe32(out + 4, b);
 }
 
 void Gost::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
@@ -194,6 +205,41 @@ void Gost::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   Descending(a, b, k_);
   StoreLe32(out, b);
   StoreLe32(out + 4, a);
+}
+
+void Gost::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  // The chaining value as the block's words (a, b) and the ciphertext as the exchanged pair.
+  std::uint32_t a = LoadLe32(cv);
+  std::uint32_t b = LoadLe32(cv + 4);
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    a ^= LoadLe32(in);
+    b ^= LoadLe32(in + 4);
+    EncryptWords(a, b, k_);
+    StoreLe32(out, a);
+    StoreLe32(out + 4, b);
+  }
+  StoreLe32(cv, a);
+  StoreLe32(cv + 4, b);
+  BlockCipher64::EncryptCBC(in, out, size % 8);
+}
+
+void Gost::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  // The register read little-endian: its first byte is the low one, and shifting in a byte
+  // drops it.
+  std::uint64_t reg = LoadLe64(cv);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t a = static_cast<std::uint32_t>(reg);
+    std::uint32_t b = static_cast<std::uint32_t>(reg >> 32);
+    EncryptWords(a, b, k_);
+    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ a);
+    reg = reg >> 8 | std::uint64_t{c} << 56;
+    out[i] = c;
+  }
+  StoreLe64(cv, reg);
 }
 
 void Gost::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

@@ -24,13 +24,23 @@ constexpr std::array<std::uint32_t, Rc5::kSubkeys> kInitialSubkeys = [] {
   return s;
 }();
 
-void EncryptOne(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t a = LoadLe32(in) + s[0];
-  std::uint32_t b = LoadLe32(in + 4) + s[1];
+// One block as its two little-endian words, in place.
+inline void EncryptWords(const std::uint32_t* s, std::uint32_t& a, std::uint32_t& b) {
+  std::uint32_t x = a + s[0];
+  std::uint32_t y = b + s[1];
+#pragma GCC unroll 12
   for (int r = 1; r <= Rc5::kRounds; ++r) {
-    a = std::rotl(a ^ b, static_cast<int>(b & 31)) + s[2 * r];
-    b = std::rotl(b ^ a, static_cast<int>(a & 31)) + s[2 * r + 1];
+    x = std::rotl(x ^ y, static_cast<int>(y & 31)) + s[2 * r];
+    y = std::rotl(y ^ x, static_cast<int>(x & 31)) + s[2 * r + 1];
   }
+  a = x;
+  b = y;
+}
+
+void EncryptOne(const std::uint32_t* s, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t a = LoadLe32(in);
+  std::uint32_t b = LoadLe32(in + 4);
+  EncryptWords(s, a, b);
   StoreLe32(out, a);
   StoreLe32(out + 4, b);
 }
@@ -140,6 +150,40 @@ void Rc5::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 void Rc5::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(s_, in, out); }
 
 void Rc5::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(s_, in, out); }
+
+void Rc5::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  std::uint32_t a = LoadLe32(cv);
+  std::uint32_t b = LoadLe32(cv + 4);
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    a ^= LoadLe32(in);
+    b ^= LoadLe32(in + 4);
+    EncryptWords(s_, a, b);
+    StoreLe32(out, a);
+    StoreLe32(out + 4, b);
+  }
+  StoreLe32(cv, a);
+  StoreLe32(cv + 4, b);
+  BlockCipher64::EncryptCBC(in, out, size % 8);
+}
+
+void Rc5::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  // The register read little-endian: its first byte is the low one, and shifting in a byte
+  // drops it.
+  std::uint64_t reg = LoadLe64(cv);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t a = static_cast<std::uint32_t>(reg);
+    std::uint32_t b = static_cast<std::uint32_t>(reg >> 32);
+    EncryptWords(s_, a, b);
+    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ a);
+    reg = reg >> 8 | std::uint64_t{c} << 56;
+    out[i] = c;
+  }
+  StoreLe64(cv, reg);
+}
 
 void Rc5::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   BestPath()(s_, true, in, out, count);

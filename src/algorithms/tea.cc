@@ -25,9 +25,8 @@ inline std::uint32_t Mix(std::uint32_t v, std::uint32_t sum, std::uint32_t ka) {
   return ((v << 4) + (ka ^ v)) + ((v >> 5) ^ sum);
 }
 
-void EncryptOne(const std::uint32_t* k, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t x = LoadBe32(in);
-  std::uint32_t y = LoadBe32(in + 4);
+// One block as its two big-endian words, in place.
+inline void EncryptWords(const std::uint32_t* k, std::uint32_t& x, std::uint32_t& y) {
   const std::uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
   std::uint32_t sum = 0;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -35,6 +34,12 @@ void EncryptOne(const std::uint32_t* k, const std::uint8_t* in, std::uint8_t* ou
     x = (x + k1) + Mix(y, sum, k0);
     y = (y + k3) + Mix(x, sum, k2);
   }
+}
+
+void EncryptOne(const std::uint32_t* k, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t x = LoadBe32(in);
+  std::uint32_t y = LoadBe32(in + 4);
+  EncryptWords(k, x, y);
   StoreBe32(out, x);
   StoreBe32(out + 4, y);
 }
@@ -128,6 +133,40 @@ void Tea::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 void Tea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(k_, in, out); }
 
 void Tea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(k_, in, out); }
+
+void Tea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  std::uint32_t x = LoadBe32(cv);
+  std::uint32_t y = LoadBe32(cv + 4);
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    x ^= LoadBe32(in);
+    y ^= LoadBe32(in + 4);
+    EncryptWords(k_, x, y);
+    StoreBe32(out, x);
+    StoreBe32(out + 4, y);
+  }
+  StoreBe32(cv, x);
+  StoreBe32(cv + 4, y);
+  BlockCipher64::EncryptCBC(in, out, size % 8);
+}
+
+void Tea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  // The register read big-endian: its first byte is the top one, and shifting in a byte
+  // drops it.
+  std::uint64_t reg = LoadBe64(cv);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t x = static_cast<std::uint32_t>(reg >> 32);
+    std::uint32_t y = static_cast<std::uint32_t>(reg);
+    EncryptWords(k_, x, y);
+    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (x >> 24));
+    reg = reg << 8 | c;
+    out[i] = c;
+  }
+  StoreBe64(cv, reg);
+}
 
 void Tea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   BestPath()(k_, true, in, out, count);

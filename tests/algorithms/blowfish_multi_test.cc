@@ -14,5 +14,9 @@ TEST(BlowfishPaths, MatchOneBlockTransform) {
                                               testing::WholeByteKeySizes(448), 2, 51);
 }
 
+TEST(BlowfishPaths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Blowfish>(testing::WholeByteKeySizes(448), 7);
+}
+
 }  // namespace
 }  // namespace quillan

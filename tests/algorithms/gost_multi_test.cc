@@ -15,5 +15,9 @@ TEST(GostPaths, MatchOneBlockTransform) {
                                           2, 41);
 }
 
+TEST(GostPaths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Gost>(testing::WholeByteKeySizes(256), 7);
+}
+
 }  // namespace
 }  // namespace quillan

@@ -22,5 +22,11 @@ TEST(IcePaths, MatchOneBlockTransform) {
   ExpectPathsMatch<Ice2>(83);
 }
 
+TEST(IcePaths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<ThinIce>(testing::WholeByteKeySizes(64), 7);
+  testing::ExpectSerialModesMatchOneBlock<Ice>(testing::WholeByteKeySizes(64), 8);
+  testing::ExpectSerialModesMatchOneBlock<Ice2>(testing::WholeByteKeySizes(128), 9);
+}
+
 }  // namespace
 }  // namespace quillan

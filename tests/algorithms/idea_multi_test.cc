@@ -21,5 +21,9 @@ TEST(IdeaPaths, MatchOneBlockTransformWithZeroSubkeys) {
                                           idea_paths::RunBlocks, {8, 16, 24}, 3, 13);
 }
 
+TEST(IdeaPaths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Idea>(testing::WholeByteKeySizes(128), 7);
+}
+
 }  // namespace
 }  // namespace quillan

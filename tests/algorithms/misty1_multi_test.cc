@@ -14,5 +14,9 @@ TEST(Misty1Paths, MatchOneBlockTransform) {
                                               testing::WholeByteKeySizes(128), 2, 71);
 }
 
+TEST(Misty1Paths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Misty1>(testing::WholeByteKeySizes(128), 7);
+}
+
 }  // namespace
 }  // namespace quillan

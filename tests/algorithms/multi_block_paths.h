@@ -79,6 +79,61 @@ void ExpectPathsMatchOneBlock(const Paths& paths, Available available, Run run,
   }
 }
 
+// CBC and 8-bit CFB encryption (which some classes run on their own serial path) against the
+// same modes spelled out over the one-block transform: a chain of calls of random lengths,
+// partial final blocks included, each call's output and the chaining value it leaves.
+template <typename Cipher>
+void ExpectSerialModesMatchOneBlock(const std::vector<std::uint32_t>& key_bits,
+                                    std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  Cipher cipher;
+  for (const std::uint32_t bits : key_bits) {
+    const Bytes key = RandomBytes(rng, (bits + 7) / 8);
+    cipher.Init(key.data(), bits);
+    for (const bool cfb : {false, true}) {
+      cipher.Reset();
+      std::uint8_t cv[8];
+      cipher.GetChainValue(cv);
+      for (int call = 0; call < 8; ++call) {
+        const Bytes plain = RandomBytes(rng, rng() % 41);
+        Bytes expected(plain.size());
+        std::size_t i = 0;
+        if (cfb) {
+          for (; i < plain.size(); ++i) {
+            std::uint8_t keystream[8];
+            cipher.EncryptECB(cv, keystream);
+            expected[i] = plain[i] ^ keystream[0];
+            std::memmove(cv, cv + 1, 7);
+            cv[7] = expected[i];
+          }
+        } else {
+          for (; i + 8 <= plain.size(); i += 8) {
+            for (int j = 0; j < 8; ++j) cv[j] ^= plain[i + j];
+            cipher.EncryptECB(cv, cv);
+            std::memcpy(expected.data() + i, cv, 8);
+          }
+          if (i < plain.size()) {
+            cipher.EncryptECB(cv, cv);
+            for (std::size_t j = i; j < plain.size(); ++j) expected[j] = plain[j] ^ cv[j - i];
+          }
+        }
+        Bytes out(plain.size() + 1);
+        if (cfb) {
+          cipher.EncryptCFB8bit(plain.data(), out.data() + 1, plain.size());
+        } else {
+          cipher.EncryptCBC(plain.data(), out.data() + 1, plain.size());
+        }
+        ASSERT_EQ(0, std::memcmp(out.data() + 1, expected.data(), plain.size()))
+            << (cfb ? "CFB8" : "CBC") << ", key bits " << bits << ", call " << call;
+        std::uint8_t chain_value[8];
+        cipher.GetChainValue(chain_value);
+        ASSERT_EQ(0, std::memcmp(chain_value, cv, 8))
+            << (cfb ? "CFB8" : "CBC") << ", key bits " << bits << ", call " << call;
+      }
+    }
+  }
+}
+
 // Every whole-byte key size from 8 bits to max_bits.
 inline std::vector<std::uint32_t> WholeByteKeySizes(std::uint32_t max_bits) {
   std::vector<std::uint32_t> sizes;

@@ -14,5 +14,9 @@ TEST(Rc2Paths, MatchOneBlockTransform) {
                                               testing::WholeByteKeySizes(1024), 1, 61);
 }
 
+TEST(Rc2Paths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Rc2>(testing::WholeByteKeySizes(1024), 7);
+}
+
 }  // namespace
 }  // namespace quillan

@@ -14,5 +14,9 @@ TEST(Rc5Paths, MatchOneBlockTransform) {
                                          1, 31);
 }
 
+TEST(Rc5Paths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Rc5>(testing::WholeByteKeySizes(2048), 7);
+}
+
 }  // namespace
 }  // namespace quillan

@@ -14,5 +14,9 @@ TEST(TeaPaths, MatchOneBlockTransform) {
                                          2, 21);
 }
 
+TEST(TeaPaths, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Tea>(testing::WholeByteKeySizes(128), 7);
+}
+
 }  // namespace
 }  // namespace quillan
