@@ -25,6 +25,9 @@ class Mars final : public BlockCipher128 {
   bool KnownAnswerTest() const override;
   // Fills the subkeys with 0xFF, then wipes IV and CV.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   // Raises CipherError "Invalid key size" (and leaves the object wiped) for keys shorter

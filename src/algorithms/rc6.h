@@ -26,6 +26,9 @@ class Rc6 final : public BlockCipher128 {
   bool KnownAnswerTest() const override;
   // Fills the subkeys with 0xFF bytes, then the frame's wipe.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;

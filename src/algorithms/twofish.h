@@ -27,6 +27,9 @@ class Twofish final : public BlockCipher128 {
   bool KnownAnswerTest() const override;
   // Fills the S-box tables and the subkeys with 0xFF, then wipes IV and CV.
   void Wipe() override;
+  // CBC encryption is serial; calling the transform directly instead of through the frame's
+  // virtual one-block call per block saves that call and the copies around it.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   // Keys up to 128 bits are 128-bit keys, up to 192 bits 192-bit keys, others 256-bit keys,

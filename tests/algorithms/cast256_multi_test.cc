@@ -11,5 +11,9 @@ TEST(Cast256MultiBlock, MatchesOneBlockTransform) {
   testing::ExpectMultiBlockMatchesOneBlock<Cast256>({8, 64, 128, 160, 192, 224, 256});
 }
 
+TEST(Cast256MultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Cast256>({8, 128, 256});
+}
+
 }  // namespace
 }  // namespace quillan

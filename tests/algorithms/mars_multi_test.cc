@@ -11,5 +11,9 @@ TEST(MarsMultiBlock, MatchesOneBlockTransform) {
   testing::ExpectMultiBlockMatchesOneBlock<Mars>({32, 64, 128, 192, 256, 448, 1248});
 }
 
+TEST(MarsMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Mars>({32, 128, 256});
+}
+
 }  // namespace
 }  // namespace quillan

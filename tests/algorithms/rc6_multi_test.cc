@@ -50,5 +50,9 @@ TEST(Rc6MultiBlock, EveryVectorPathMatchesPortable) {
   }
 }
 
+TEST(Rc6MultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Rc6>({8, 128, 256});
+}
+
 }  // namespace
 }  // namespace quillan

@@ -49,5 +49,9 @@ TEST(SerpentMultiBlock, EveryVectorPathMatchesPortable) {
   }
 }
 
+TEST(SerpentMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Serpent>({8, 128, 256});
+}
+
 }  // namespace
 }  // namespace quillan

@@ -11,5 +11,9 @@ TEST(TwofishMultiBlock, MatchesOneBlockTransform) {
   testing::ExpectMultiBlockMatchesOneBlock<Twofish>({8, 64, 128, 160, 192, 224, 256});
 }
 
+TEST(TwofishMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
+  testing::ExpectCbcEncryptMatchesOneBlock<Twofish>({8, 128, 192, 256});
+}
+
 }  // namespace
 }  // namespace quillan
