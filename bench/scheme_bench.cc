@@ -30,8 +30,20 @@ void EncryptDecrypt(benchmark::State& state, bool strong) {
 void BM_NormalMode(benchmark::State& state) { EncryptDecrypt(state, false); }
 void BM_StrengthenedMode(benchmark::State& state) { EncryptDecrypt(state, true); }
 
-BENCHMARK(BM_NormalMode)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrengthenedMode)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// The routines run on the scheme runtime's own thread: the time that counts is the whole
+// process's processor time, which also holds when other work shares the machine.
+BENCHMARK(BM_NormalMode)
+    ->Arg(1 << 10)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrengthenedMode)
+    ->Arg(1 << 10)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/commands.h"
 #include "app/constant_pool.h"
@@ -58,6 +60,26 @@ char* BytesToText(const void* bytes) {
   return static_cast<char*>(Core(runtime::ToText, {BytesArg(bytes)}).AsPointer());
 }
 
+// The byte that ToNumber's value of a code list part truncates to. A part of a well-formed
+// list (white space, a sign, up to nine digits) is read here; any other goes through the
+// command itself.
+std::uint8_t CodeOf(std::string_view part) {
+  std::size_t i = 0;
+  while (i < part.size() && (part[i] == ' ' || (part[i] >= '\t' && part[i] <= '\r'))) ++i;
+  const bool negative = i < part.size() && part[i] == '-';
+  if (i < part.size() && (part[i] == '-' || part[i] == '+')) ++i;
+  const std::size_t digits = part.size() - i;
+  std::int32_t value = 0;
+  bool plain = digits >= 1 && digits <= 9;
+  for (; plain && i < part.size(); ++i) {
+    plain = part[i] >= '0' && part[i] <= '9';
+    value = value * 10 + (part[i] - '0');
+  }
+  if (plain) return LowByte(negative ? -value : value);
+  Owned text(runtime::NewText(part));
+  return LowByte(Truncate(Core(runtime::ToNumber, {TextArg(text.text())}).AsDouble()));
+}
+
 }  // namespace
 
 std::int32_t DigestTypeFor(std::int32_t algorithm) {
@@ -73,20 +95,38 @@ char* CodeListEncode(const char* text) {
   // MidText and reading it with CharCode gives the same signed value, but every such call
   // measures the whole text again, which makes the routine quadratic in the length.
   const std::string_view bytes = runtime::TextView(text);
-  // Each byte becomes one of 256 numbers: their texts are made once per call, not once per
-  // byte, and the list is gathered in one growing buffer.
-  std::string numbers[256];
+  // Each byte becomes one of 256 numbers: their texts, each with the separator after it, are
+  // made once per call, not once per byte, and copied into one buffer as fixed-size words
+  // (a number and the separator take at most 8 bytes), which keeps the copy of each out of a
+  // general-purpose call.
+  constexpr std::size_t kEntry = 8;
+  const std::string_view separator = kConstants.code_separator;
+  char entries[256][kEntry] = {};
+  std::size_t entry_length[256];
   for (std::int32_t c = -128; c < 128; ++c) {
     const std::int32_t b = LowByte(Core(runtime::ToByte, {ArgRecord::Int(c)}).AsInt());
     const std::int32_t v = BitXor(b, kCodeMask);
     Owned number(Core(runtime::ToText, {ArgRecord::Int(v)}));
-    numbers[static_cast<std::uint8_t>(c)] = runtime::TextView(number.text());
+    const std::string entry = std::string(runtime::TextView(number.text())) + std::string(separator);
+    if (entry.size() > kEntry) runtime::RuntimeErrorByCode(1);
+    const auto index = static_cast<std::uint8_t>(c);
+    entry.copy(entries[index], entry.size());
+    entry_length[index] = entry.size();
   }
-  std::string list;
-  list.reserve(bytes.size() * 5);
+  std::size_t list_length = 0;
+  for (const char byte : bytes) list_length += entry_length[static_cast<std::uint8_t>(byte)];
+  std::string list(list_length + kEntry, '\0');
+  char* out = list.data();
   for (const char byte : bytes) {
-    list.append(numbers[static_cast<std::uint8_t>(byte)]);
-    list.append(kConstants.code_separator);
+    const auto index = static_cast<std::uint8_t>(byte);
+    std::memcpy(out, entries[index], kEntry);
+    out += entry_length[index];
+  }
+  list.resize(static_cast<std::size_t>(out - list.data()));
+  // The list without its last separator; the numbers and the separator are ASCII, so this is
+  // what LeftText gives for the length less two.
+  if (list.size() >= separator.size() && separator.size() == 2) {
+    return runtime::NewText(std::string_view(list).substr(0, list.size() - separator.size()));
   }
   Owned whole(runtime::NewText(list));
   const std::int32_t length = Core(runtime::TextLength, {TextArg(whole.text())}).AsInt();
@@ -96,15 +136,40 @@ char* CodeListEncode(const char* text) {
 
 void CodeListParse(const char* text, void** bytes) {
   if (Core(runtime::TextLength, {TextArg(text)}).AsInt() == 0) return;
-  void* parts = Core(runtime::SplitText, {TextArg(text), TextArg(kConstants.comma)}).AsPointer();
-  const std::size_t count = parts ? runtime::ArrayElementCount(parts) : 0;
-  std::string parsed(count, '\0');
-  for (std::size_t i = 0; i < count; ++i) {
-    const double number =
-        Core(runtime::ToNumber, {TextArg(runtime::ArrayText(parts, i))}).AsDouble();
-    parsed[i] = static_cast<char>(LowByte(Truncate(number)));
+  const std::string_view list = runtime::TextView(text);
+  const std::string_view comma = kConstants.comma;
+  // The parts are cut and read in place, as SplitText cuts them (a separator is not looked for
+  // in the second byte of a double-byte character) and ToNumber reads them. Making a runtime
+  // text of each of the millions of parts of a long list, and converting it through the
+  // command, cost most of the time of a decryption.
+  std::string parsed;
+  parsed.reserve(list.size() / 4 + 1);
+  const std::size_t n = list.size();
+  std::size_t cut = 0;
+  unsigned char all_bytes = 0;
+  for (const char c : list) all_bytes |= static_cast<unsigned char>(c);
+  if ((all_bytes & 0x80) == 0 && comma.size() == 1) {
+    // No double-byte characters: every comma separates.
+    while (const void* at = std::memchr(list.data() + cut, comma[0], n - cut)) {
+      const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(at) - list.data());
+      parsed.push_back(static_cast<char>(CodeOf(list.substr(cut, i - cut))));
+      cut = i + 1;
+    }
+  } else {
+    std::size_t i = 0;
+    while (n - i >= comma.size()) {
+      if (list.compare(i, comma.size(), comma) == 0) {
+        parsed.push_back(static_cast<char>(CodeOf(list.substr(cut, i - cut))));
+        i += comma.size();
+        cut = i;
+      } else if (static_cast<std::uint8_t>(list[i]) >= 0x80 && i + 1 < n) {
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
   }
-  runtime::FreeArray(parts, runtime::kTagText);
+  if (cut < n) parsed.push_back(static_cast<char>(CodeOf(list.substr(cut))));
   FreeValue(*bytes);
   *bytes = runtime::NewBytes(parsed);
 }
@@ -154,8 +219,9 @@ char* PairEncode(const void* data, const void* password) {
     pairs[2 * static_cast<std::size_t>(i)] = pair_of[b][0];
     pairs[2 * static_cast<std::size_t>(i) + 1] = pair_of[b][1];
   }
-  Owned result(runtime::NewBytes(pairs.view()));
-  return BytesToText(result.get());
+  // The text of the pairs' byte set is the pairs themselves (alphabet characters, never a
+  // NUL); made directly, it spares two copies of a text twice the data's length.
+  return runtime::NewText(pairs.view());
 }
 
 char* PairDecode(const void* pairs, const void* password) {
@@ -191,7 +257,14 @@ char* PairDecode(const void* pairs, const void* password) {
     o[i / 2] = LowByte(v ^ key[ki - 1]);
     ++ki;
   }
-  return BytesToText(out.get());
+  // The text of the byte set, which ends at its first NUL, made without the two copies
+  // that converting the whole byte set would take.
+  const std::span<const std::uint8_t> decoded = runtime::BytesView(out.get());
+  const void* nul = std::memchr(decoded.data(), 0, decoded.size());
+  const std::size_t length = nul == nullptr ? decoded.size()
+                                            : static_cast<const std::uint8_t*>(nul) - decoded.data();
+  return runtime::NewText(
+      std::string_view(reinterpret_cast<const char*>(decoded.data()), length));
 }
 
 char* EncryptNormal(const char* input, const char* password, std::int32_t algorithm) {

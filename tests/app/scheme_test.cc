@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "app/commands.h"
 #include "app/program.h"
 #include "app/scheme_routines.h"
 #include "runtime/values.h"
@@ -93,6 +94,47 @@ TEST_F(SchemeTest, CodeListParseReadsWhatToNumberReads) {
   void* untouched = nullptr;
   CodeListParse(nullptr, &untouched);
   EXPECT_EQ(untouched, nullptr);
+}
+
+// CodeListParse reads its parts in place; held here to what the commands give on random lists
+// of numbers and odd parts: signs, spaces, decimals, exponents, long numbers, double-byte
+// characters (whose second byte may be a comma), full-width digits.
+TEST_F(SchemeTest, CodeListParseEqualsSplitTextAndToNumberOnRandomLists) {
+  static const char* const kParts[] = {
+      "208", " 212", "-1", "+7", "  300", "1e2", "3.9", "", " ", "x", "0x10", "999999999",
+      "1000000000", "99999999999", "-", "\xA3\xB2\xA3\xB0", "\xD6\x2C", "\xB0", "\t5", "007"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string list;
+    const int parts = 1 + static_cast<int>(rng() % 12);
+    for (int k = 0; k < parts; ++k) {
+      if (k > 0) list += rng() % 2 ? ", " : ",";
+      list += kParts[rng() % std::size(kParts)];
+    }
+    if (rng() % 4 == 0) list += ",";
+    Text text(list);
+    void* bytes = nullptr;
+    CodeListParse(text.p, &bytes);
+    std::string expected;
+    if (!list.empty()) {
+      void* split = Core(runtime::SplitText, {TextArg(text.p), TextArg(",")}).AsPointer();
+      const std::size_t count = split ? runtime::ArrayElementCount(split) : 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const double v =
+            Core(runtime::ToNumber, {TextArg(runtime::ArrayText(split, i))}).AsDouble();
+        const std::int32_t t =
+            v > -2147483649.0 && v < 2147483648.0 ? static_cast<std::int32_t>(v) : INT32_MIN;
+        expected.push_back(static_cast<char>(t & 0xFF));
+      }
+      runtime::FreeArray(split, runtime::kTagText);
+    }
+    const std::string got =
+        bytes == nullptr ? std::string()
+                         : std::string(reinterpret_cast<const char*>(runtime::BytesData(bytes)),
+                                       runtime::BytesLength(bytes));
+    EXPECT_EQ(got, expected) << list;
+    runtime::Free(bytes);
+  }
 }
 
 TEST_F(SchemeTest, PairEncodingTable) {
