@@ -67,7 +67,11 @@ class BlockHash : public Hash {
   void PadLastBlock(std::uint8_t pad, std::size_t length_start) {
     CheckInitialized();
     buffer_[index_] = pad;
-    if (index_ >= length_start) CompressBuffer();
+    std::memset(buffer_ + index_ + 1, 0, kBlockBytes - index_ - 1);
+    if (index_ >= length_start) {
+      CompressBuffer();
+      std::memset(buffer_, 0, kBlockBytes);
+    }
   }
 
   // The second half: compresses the buffer with its length field as the last block.
@@ -79,10 +83,10 @@ class BlockHash : public Hash {
   std::uint64_t bit_count_high() const { return bits_high_; }
 
  private:
-  // The padding relies on the zero fill: bytes from the index on are always zero.
+  // The buffer keeps stale bytes past the index until the padding clears them: a stream fed
+  // in small pieces then pays no clearing per block.
   void CompressBuffer() {
     CompressBlocks(buffer_, 1);
-    std::memset(buffer_, 0, kBlockBytes);
     index_ = 0;
   }
 
