@@ -142,11 +142,22 @@ void Cryptopp(benchmark::State& state, Op op, std::size_t key_bytes, int rounds)
   encryption.ProcessBlock(iv);
   std::unique_ptr<CryptoPP::StreamTransformation> mode;
   switch (op) {
-    case Op::kEcb: mode = std::make_unique<CryptoPP::ECB_Mode_ExternalCipher::Encryption>(encryption); break;
-    case Op::kCbcEncrypt: mode = std::make_unique<CryptoPP::CBC_Mode_ExternalCipher::Encryption>(encryption, iv); break;
-    case Op::kCbcDecrypt: mode = std::make_unique<CryptoPP::CBC_Mode_ExternalCipher::Decryption>(decryption, iv); break;
-    case Op::kCfb8Encrypt: mode = std::make_unique<CryptoPP::CFB_Mode_ExternalCipher::Encryption>(encryption, iv, 1); break;
-    case Op::kCfb8Decrypt: mode = std::make_unique<CryptoPP::CFB_Mode_ExternalCipher::Decryption>(encryption, iv, 1); break;
+    case Op::kEcb:
+      mode = std::make_unique<CryptoPP::ECB_Mode_ExternalCipher::Encryption>(encryption);
+      break;
+    case Op::kCbcEncrypt:
+      mode = std::make_unique<CryptoPP::CBC_Mode_ExternalCipher::Encryption>(encryption, iv);
+      break;
+    case Op::kCbcDecrypt:
+      mode = std::make_unique<CryptoPP::CBC_Mode_ExternalCipher::Decryption>(decryption, iv);
+      break;
+    case Op::kCfb8Encrypt:
+      mode = std::make_unique<CryptoPP::CFB_Mode_ExternalCipher::Encryption>(encryption, iv, 1);
+      break;
+    case Op::kCfb8Decrypt:
+      // CFB decrypts with the forward cipher.
+      mode = std::make_unique<CryptoPP::CFB_Mode_ExternalCipher::Decryption>(encryption, iv, 1);
+      break;
   }
   RunBytes(state, data, [&] { mode->ProcessData(data.data(), data.data(), data.size()); });
 }

@@ -35,11 +35,10 @@ std::uint16_t MulInverse(std::uint16_t x) {
 
 std::uint16_t AddInverse(std::uint16_t x) { return static_cast<std::uint16_t>(0x10000 - x); }
 
-void Transform(const std::uint16_t* k, const std::uint8_t* in, std::uint8_t* out) {
-  std::uint32_t x1 = static_cast<std::uint32_t>(in[0]) << 8 | in[1];
-  std::uint32_t x2 = static_cast<std::uint32_t>(in[2]) << 8 | in[3];
-  std::uint32_t x3 = static_cast<std::uint32_t>(in[4]) << 8 | in[5];
-  std::uint32_t x4 = static_cast<std::uint32_t>(in[6]) << 8 | in[7];
+// One block as its four big-endian 16-bit words, in place.
+inline void TransformWords(const std::uint16_t* k, std::uint32_t& w1, std::uint32_t& w2,
+                           std::uint32_t& w3, std::uint32_t& w4) {
+  std::uint32_t x1 = w1, x2 = w2, x3 = w3, x4 = w4;
   for (int round = 0; round < 8; ++round, k += 6) {
     x1 = Mul(x1, k[0]);
     x2 = (x2 + k[1]) & 0xFFFF;
@@ -56,18 +55,27 @@ void Transform(const std::uint16_t* k, const std::uint8_t* in, std::uint8_t* out
     x3 = a;
   }
   // The output transformation undoes the last exchange.
-  const std::uint32_t y1 = Mul(x1, k[0]);
-  const std::uint32_t y2 = (x3 + k[1]) & 0xFFFF;
-  const std::uint32_t y3 = (x2 + k[2]) & 0xFFFF;
-  const std::uint32_t y4 = Mul(x4, k[3]);
-  out[0] = static_cast<std::uint8_t>(y1 >> 8);
-  out[1] = static_cast<std::uint8_t>(y1);
-  out[2] = static_cast<std::uint8_t>(y2 >> 8);
-  out[3] = static_cast<std::uint8_t>(y2);
-  out[4] = static_cast<std::uint8_t>(y3 >> 8);
-  out[5] = static_cast<std::uint8_t>(y3);
-  out[6] = static_cast<std::uint8_t>(y4 >> 8);
-  out[7] = static_cast<std::uint8_t>(y4);
+  w1 = Mul(x1, k[0]);
+  w2 = (x3 + k[1]) & 0xFFFF;
+  w3 = (x2 + k[2]) & 0xFFFF;
+  w4 = Mul(x4, k[3]);
+}
+
+inline std::uint32_t LoadBe16(const std::uint8_t* p) { return std::uint32_t{p[0]} << 8 | p[1]; }
+
+inline void StoreBe16(std::uint8_t* p, std::uint32_t w) {
+  p[0] = static_cast<std::uint8_t>(w >> 8);
+  p[1] = static_cast<std::uint8_t>(w);
+}
+
+void Transform(const std::uint16_t* k, const std::uint8_t* in, std::uint8_t* out) {
+  std::uint32_t x1 = LoadBe16(in), x2 = LoadBe16(in + 2), x3 = LoadBe16(in + 4),
+                x4 = LoadBe16(in + 6);
+  TransformWords(k, x1, x2, x3, x4);
+  StoreBe16(out, x1);
+  StoreBe16(out + 2, x2);
+  StoreBe16(out + 4, x3);
+  StoreBe16(out + 6, x4);
 }
 
 using BlocksFunction = void (*)(const std::uint16_t* keys, const std::uint8_t* in,
@@ -196,6 +204,49 @@ void Idea::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Idea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   Transform(decrypt_keys_, in, out);
+}
+
+void Idea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  std::uint32_t x1 = LoadBe16(cv), x2 = LoadBe16(cv + 2), x3 = LoadBe16(cv + 4),
+                x4 = LoadBe16(cv + 6);
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    x1 ^= LoadBe16(in);
+    x2 ^= LoadBe16(in + 2);
+    x3 ^= LoadBe16(in + 4);
+    x4 ^= LoadBe16(in + 6);
+    TransformWords(encrypt_keys_, x1, x2, x3, x4);
+    StoreBe16(out, x1);
+    StoreBe16(out + 2, x2);
+    StoreBe16(out + 4, x3);
+    StoreBe16(out + 6, x4);
+  }
+  StoreBe16(cv, x1);
+  StoreBe16(cv + 2, x2);
+  StoreBe16(cv + 4, x3);
+  StoreBe16(cv + 6, x4);
+  BlockCipher64::EncryptCBC(in, out, size % 8);
+}
+
+void Idea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  std::uint8_t* cv = mutable_chain_value();
+  // The register read big-endian: its first byte is the top one, and shifting in a byte
+  // drops it.
+  std::uint64_t reg = std::uint64_t{LoadBe16(cv)} << 48 | std::uint64_t{LoadBe16(cv + 2)} << 32 |
+                      LoadBe16(cv + 4) << 16 | LoadBe16(cv + 6);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t x1 = static_cast<std::uint32_t>(reg >> 48);
+    std::uint32_t x2 = static_cast<std::uint32_t>(reg >> 32) & 0xFFFF;
+    std::uint32_t x3 = static_cast<std::uint32_t>(reg >> 16) & 0xFFFF;
+    std::uint32_t x4 = static_cast<std::uint32_t>(reg) & 0xFFFF;
+    TransformWords(encrypt_keys_, x1, x2, x3, x4);
+    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (x1 >> 8));
+    reg = reg << 8 | c;
+    out[i] = c;
+  }
+  for (int j = 0; j < 8; ++j) cv[j] = static_cast<std::uint8_t>(reg >> (56 - 8 * j));
 }
 
 void Idea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

@@ -24,6 +24,13 @@ class Idea final : public BlockCipher64 {
   // Zero-fills both subkey tables.
   void Wipe() override;
 
+  // CBC and 8-bit CFB encryption with the chaining value in registers and the transform
+  // inlined: each block waits on the one before, so the per-block overhead of the frame's
+  // generic loop (a call, the chaining value through memory) is what stands between us and the
+  // transform's own speed. A final partial block is the frame's.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+
  protected:
   // Keys below 8 bits carry no key byte and are refused ("Invalid key size").
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;

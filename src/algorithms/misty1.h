@@ -23,6 +23,13 @@ class Misty1 final : public BlockCipher64 {
 
   void Wipe() override;
 
+  // CBC and 8-bit CFB encryption with the chaining value in registers and the transform
+  // inlined: each block waits on the one before, so the per-block overhead of the frame's
+  // generic loop (a call, the chaining value through memory) is what stands between us and the
+  // transform's own speed. A final partial block is the frame's.
+  void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+
  protected:
   // Zero-pads a key shorter than 16 bytes.
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
@@ -42,6 +49,10 @@ class Misty1 final : public BlockCipher64 {
   void FL(std::uint32_t& high, std::uint32_t& low, int k) const;
   void FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const;
 
+  // One block as its four big-endian 16-bit halves (each in a 32-bit word), in place; the
+  // halves leave in ciphertext order.
+  void EncryptHalves(std::uint32_t& h0, std::uint32_t& l0, std::uint32_t& h1,
+                     std::uint32_t& l1) const;
   // kBlocks blocks side by side, so that their chains of dependent look-ups overlap.
   template <int kBlocks>
   void EncryptSome(const std::uint8_t* in, std::uint8_t* out) const;
