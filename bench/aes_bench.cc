@@ -194,11 +194,17 @@ class BestPeerReporter : public benchmark::ConsoleReporter {
       }
       auto peer = [&](const char* side) {
         const auto found = row.peers.find(side);
-        return found == row.peers.end() ? 0.0 : found->second / kMB;
+        char text[32] = "-";
+        if (found != row.peers.end()) {
+          std::snprintf(text, sizeof(text), "%.1f", found->second / kMB);
+        }
+        return std::string(text);
       };
-      std::printf("%-22s %10.1f %10.1f %10.1f %10.1f %-9s %8.2f\n", name.c_str(),
-                  row.ours / kMB, peer("openssl"), peer("cryptopp"), peer("botan"),
-                  best_name.c_str(), best > 0 ? row.ours / best : 0.0);
+      char ratio[32] = "-";
+      if (best > 0) std::snprintf(ratio, sizeof(ratio), "%.2f", row.ours / best);
+      std::printf("%-22s %10.1f %10s %10s %10s %-9s %8s\n", name.c_str(), row.ours / kMB,
+                  peer("openssl").c_str(), peer("cryptopp").c_str(), peer("botan").c_str(),
+                  best_name.c_str(), ratio);
     }
   }
 

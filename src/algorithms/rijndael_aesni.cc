@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "algorithms/rijndael_paths.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -87,6 +88,7 @@ void EncryptCbc(const std::uint8_t* round_keys, std::uint8_t* cv, const std::uin
       _mm_aesenclast_si128(InnerRounds<kRounds>(state, keys), keys[kRounds]);
   Lanes128::Store(out, chain);
   Lanes128::Store(cv, chain);
+  SecureFill(keys, 0, sizeof(keys));
 }
 
 // One byte of 8-bit CFB: the register's keystream byte enciphers plain; the register moves
@@ -126,6 +128,7 @@ void EncryptCfb8(const std::uint8_t* round_keys, std::uint8_t* cv, const std::ui
     std::memcpy(out + i, last + 16 - rest, rest);
   }
   Lanes128::Store(cv, reg);
+  SecureFill(keys, 0, sizeof(keys));
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 //   but its last: what CBC XORs into current's blocks after decryption).
 // Include it only after the pragma that sets the target for that width, in a file that
 // instantiates it with its own Lanes type: the functions take the file's instruction set.
+// That file includes cryptolib/frame/secure_wipe.h before the pragma, so that SecureFill
+// (which wipes the copies of the round keys) keeps the ordinary target.
 #ifndef QUILLAN_ALGORITHMS_RIJNDAEL_LANES_H_
 #define QUILLAN_ALGORITHMS_RIJNDAEL_LANES_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "cryptolib/frame/secure_wipe.h"
 
 namespace quillan::rijndael {
 
@@ -72,16 +76,18 @@ void RunBlocks(const std::uint8_t* round_keys, const std::uint8_t* in, std::uint
   out += vectors * kBytes;
   const std::size_t rest = count % Lanes::kBlocks;
   if constexpr (Lanes::kBlocks > 1) {
-    if (rest == 0) return;
-    Vector state = Lanes::Xor(Lanes::LoadPart(in, rest), keys[0]);
+    if (rest > 0) {
+      Vector state = Lanes::Xor(Lanes::LoadPart(in, rest), keys[0]);
 #pragma GCC unroll 13
-    for (int r = 1; r < kRounds; ++r) {
-      state = kEncrypt ? Lanes::Encrypt(state, keys[r]) : Lanes::Decrypt(state, keys[r]);
+      for (int r = 1; r < kRounds; ++r) {
+        state = kEncrypt ? Lanes::Encrypt(state, keys[r]) : Lanes::Decrypt(state, keys[r]);
+      }
+      state = kEncrypt ? Lanes::EncryptLast(state, keys[kRounds])
+                       : Lanes::DecryptLast(state, keys[kRounds]);
+      Lanes::StorePart(out, state, rest);
     }
-    state = kEncrypt ? Lanes::EncryptLast(state, keys[kRounds])
-                     : Lanes::DecryptLast(state, keys[kRounds]);
-    Lanes::StorePart(out, state, rest);
   }
+  SecureFill(keys, 0, sizeof(keys));
 }
 
 // CBC decryption of kVectors registers of blocks; carry holds the ciphertext block before
@@ -156,6 +162,7 @@ void DecryptCbc(const std::uint8_t* round_keys, std::uint8_t* cv, const std::uin
     }
   }
   std::memcpy(cv, last, 16);
+  SecureFill(keys, 0, sizeof(keys));
 }
 
 template <typename Lanes>

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "algorithms/rijndael_paths.h"
+#include "cryptolib/frame/secure_wipe.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
