@@ -4,10 +4,10 @@
 // place. Input: one byte choosing the cipher, one giving the key length in bytes (taken modulo
 // the cipher's largest key, plus one), the key, then the blocks (a final partial block is
 // dropped).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "algorithms/blowfish.h"
@@ -46,9 +46,9 @@ void Check(const Paths& paths, Available available, Run run, const std::uint8_t*
   for (const auto path : paths) {
     if (!available(path)) continue;
     run(cipher, path, true, data, out.data() + 1, count);
-    if (std::memcmp(out.data() + 1, expected.data(), 8 * count) != 0) std::abort();
+    if (!std::equal(expected.begin(), expected.end(), out.begin() + 1)) std::abort();
     run(cipher, path, false, out.data() + 1, out.data() + 1, count);
-    if (std::memcmp(out.data() + 1, data, 8 * count) != 0) std::abort();
+    if (!std::equal(data, data + 8 * count, out.begin() + 1)) std::abort();
   }
 }
 

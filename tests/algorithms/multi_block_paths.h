@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,22 +58,24 @@ void ExpectPathsMatchOneBlock(const Paths& paths, Available available, Run run,
                                     std::to_string(count) + ", offset " + std::to_string(offset);
           // Out of place, both buffers misaligned by offset (and the output by one more).
           Bytes in_buffer(size + 16), out_buffer(size + 16, 0xA5);
-          std::memcpy(in_buffer.data() + offset, plain.data(), size);
+          std::copy(plain.begin(), plain.end(), in_buffer.begin() + offset);
           run(cipher, path, true, in_buffer.data() + offset, out_buffer.data() + offset + 1,
               count);
-          ASSERT_EQ(0, std::memcmp(out_buffer.data() + offset + 1, expected.data(), size))
+          ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out_buffer.begin() + offset + 1))
               << where;
           ASSERT_EQ(0xA5, out_buffer[offset + 1 + size]) << where << ": wrote past the end";
           // In place, back to the plaintext.
           run(cipher, path, false, out_buffer.data() + offset + 1,
               out_buffer.data() + offset + 1, count);
-          ASSERT_EQ(0, std::memcmp(out_buffer.data() + offset + 1, plain.data(), size)) << where;
+          ASSERT_TRUE(std::equal(plain.begin(), plain.end(), out_buffer.begin() + offset + 1))
+              << where;
           // In place forwards, out of place backwards.
           run(cipher, path, true, in_buffer.data() + offset, in_buffer.data() + offset, count);
-          ASSERT_EQ(0, std::memcmp(in_buffer.data() + offset, expected.data(), size)) << where;
+          ASSERT_TRUE(std::equal(expected.begin(), expected.end(), in_buffer.begin() + offset))
+              << where;
           Bytes decrypted(size + 1);
           run(cipher, path, false, in_buffer.data() + offset, decrypted.data() + 1, count);
-          ASSERT_EQ(0, std::memcmp(decrypted.data() + 1, plain.data(), size)) << where;
+          ASSERT_TRUE(std::equal(plain.begin(), plain.end(), decrypted.begin() + 1)) << where;
         }
       }
     }
@@ -123,7 +126,7 @@ void ExpectSerialModesMatchOneBlock(const std::vector<std::uint32_t>& key_bits,
         } else {
           cipher.EncryptCBC(plain.data(), out.data() + 1, plain.size());
         }
-        ASSERT_EQ(0, std::memcmp(out.data() + 1, expected.data(), plain.size()))
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin() + 1))
             << (cfb ? "CFB8" : "CBC") << ", key bits " << bits << ", call " << call;
         std::uint8_t chain_value[8];
         cipher.GetChainValue(chain_value);
