@@ -7,6 +7,10 @@
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
 
+// The interleaved rounds are scalar work with a table lookup per byte; packing their
+// arithmetic into vector registers would only add moves between the register files.
+#pragma GCC optimize("no-tree-vectorize")
+
 namespace quillan {
 
 namespace {
@@ -223,7 +227,7 @@ template <int N>
 }
 
 // How many blocks the multi-block transform keeps in flight.
-constexpr int kLanes = 3;
+constexpr int kLanes = 4;
 
 // CBC encryption without a virtual call per block: the chaining value is encrypted in place
 // by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
