@@ -29,17 +29,20 @@ const auto& kS7 = kCast128S[6];
 const auto& kS8 = kCast128S[7];
 
 // The three round function types; I's most significant byte indexes S1.
-[[gnu::always_inline]] inline std::uint32_t F1(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F1(std::uint32_t d, std::uint32_t km,
+                                                 std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km + d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] ^ kS2[(i >> 16) & 0xFF]) - kS3[(i >> 8) & 0xFF]) + kS4[i & 0xFF];
 }
 
-[[gnu::always_inline]] inline std::uint32_t F2(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F2(std::uint32_t d, std::uint32_t km,
+                                                 std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km ^ d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] - kS2[(i >> 16) & 0xFF]) + kS3[(i >> 8) & 0xFF]) ^ kS4[i & 0xFF];
 }
 
-[[gnu::always_inline]] inline std::uint32_t F3(std::uint32_t d, std::uint32_t km, std::uint32_t kr) {
+[[gnu::always_inline]] inline std::uint32_t F3(std::uint32_t d, std::uint32_t km,
+                                                 std::uint32_t kr) {
   const std::uint32_t i = std::rotl(km - d, static_cast<int>(kr & 31));
   return ((kS1[i >> 24] + kS2[(i >> 16) & 0xFF]) ^ kS3[(i >> 8) & 0xFF]) - kS4[i & 0xFF];
 }

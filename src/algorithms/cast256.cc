@@ -225,7 +225,9 @@ template <typename Encrypt>
 void Cast256::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) { CryptLanes<false, 1>(rotation_, masking_, from, to); });
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     CryptLanes<false, 1>(rotation_, masking_, from, to);
+                   });
 }
 
 void Cast256::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {

@@ -289,7 +289,9 @@ template <typename Encrypt>
 void Mars::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) { EncryptLanes<1>(k_, from, to); });
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     EncryptLanes<1>(k_, from, to);
+                   });
 }
 
 void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {

@@ -372,7 +372,9 @@ template <typename Encrypt>
 void Rc6::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) { CryptOne<true>(subkeys_, from, to); });
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     CryptOne<true>(subkeys_, from, to);
+                   });
 }
 
 void Rc6::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {

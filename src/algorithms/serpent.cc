@@ -817,7 +817,9 @@ void Serpent::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 void Serpent::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) { EncryptOne(k_, from, to); });
+                   [this](const std::uint8_t* from, std::uint8_t* to) {
+                     EncryptOne(k_, from, to);
+                   });
 }
 
 void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(k_, in, out); }
