@@ -79,7 +79,8 @@ constexpr std::uint16_t kS9[512] = {
 };
 
 // FI: a 16-bit keyed permutation from two S9 layers around an S7 layer.
-inline std::uint32_t FI(std::uint32_t x, std::uint32_t key_low9, std::uint32_t key_high7) {
+[[gnu::always_inline]] inline std::uint32_t FI(std::uint32_t x, std::uint32_t key_low9,
+                                               std::uint32_t key_high7) {
   std::uint32_t d9 = x >> 7;
   std::uint32_t d7 = x & 0x7f;
   d9 = kS9[d9] ^ d7;
@@ -141,8 +142,9 @@ void Misty1::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 
 // FO for round k: three FI layers keyed by K' with K masking around each; its output is
 // XORed into (out_high, out_low).
-inline void Misty1::FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,
-                       std::uint32_t& out_low) const {
+[[gnu::always_inline]] inline void Misty1::FO(std::uint32_t high, std::uint32_t low, int k,
+                                               std::uint32_t& out_high,
+                                               std::uint32_t& out_low) const {
   const int a = (k + 5) % 8;
   const int b = (k + 1) % 8;
   const int c = (k + 3) % 8;
@@ -155,7 +157,8 @@ inline void Misty1::FO(std::uint32_t high, std::uint32_t low, int k, std::uint32
 
 // FL layer k (0..9): even layers take K[k/2] and K'[(k/2 + 6) mod 8], odd layers
 // K'[((k-1)/2 + 2) mod 8] and K[((k-1)/2 + 4) mod 8].
-inline void Misty1::FL(std::uint32_t& high, std::uint32_t& low, int k) const {
+[[gnu::always_inline]] inline void Misty1::FL(std::uint32_t& high, std::uint32_t& low,
+                                               int k) const {
   const int h = k / 2;
   if (k % 2 == 0) {
     low ^= high & k_[h];
@@ -166,7 +169,8 @@ inline void Misty1::FL(std::uint32_t& high, std::uint32_t& low, int k) const {
   }
 }
 
-inline void Misty1::FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const {
+[[gnu::always_inline]] inline void Misty1::FLInverse(std::uint32_t& high, std::uint32_t& low,
+                                                      int k) const {
   const int h = k / 2;
   if (k % 2 == 0) {
     high ^= low | k_prime_[(h + 6) % 8];

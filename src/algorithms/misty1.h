@@ -43,7 +43,8 @@ class Misty1 final : public BlockCipher64 {
   friend void misty1_paths::RunBlocks(const Misty1& cipher, misty1_paths::Path path, bool encrypt,
                                       const std::uint8_t* in, std::uint8_t* out, std::size_t count);
 
-  // The round functions on 16-bit halves (each in a 32-bit word).
+  // The round functions on 16-bit halves (each in a 32-bit word). Always inlined: the
+  // unrolled callers then see constant key indices.
   void FO(std::uint32_t high, std::uint32_t low, int k, std::uint32_t& out_high,
           std::uint32_t& out_low) const;
   void FL(std::uint32_t& high, std::uint32_t& low, int k) const;
