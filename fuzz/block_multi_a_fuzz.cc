@@ -3,6 +3,7 @@
 // against the portable one. The input picks the cipher (byte 0), the key size (byte 1, in
 // bytes, folded into the cipher's range), an offset that misaligns the data (byte 2), the key
 // and then the blocks; a difference aborts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,11 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// memcmp that takes empty ranges (whose pointers may be null).
+bool Same(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 // Encrypts and decrypts data (whole blocks) with the multi-block transform, out of place and
 // in place, and holds both to the one-block transform.
 template <typename Cipher>
@@ -61,14 +67,14 @@ void CheckCipher(Cipher& cipher, const std::uint8_t* data, std::size_t size,
   std::vector<std::uint8_t> buffer(bytes + offset);
   std::uint8_t* out = buffer.data() + offset;
   MultiBlockProbe::EncryptBlocks(cipher, data, out, count);
-  Check(std::memcmp(out, expected.data(), bytes) == 0);
+  Check(Same(out, expected.data(), bytes));
   MultiBlockProbe::DecryptBlocks(cipher, data, out, count);
-  Check(std::memcmp(out, expected_plain.data(), bytes) == 0);
-  std::memcpy(out, data, bytes);
+  Check(Same(out, expected_plain.data(), bytes));
+  std::copy(data, data + bytes, out);
   MultiBlockProbe::EncryptBlocks(cipher, out, out, count);
-  Check(std::memcmp(out, expected.data(), bytes) == 0);
+  Check(Same(out, expected.data(), bytes));
   MultiBlockProbe::DecryptBlocks(cipher, out, out, count);
-  Check(std::memcmp(out, data, bytes) == 0);
+  Check(Same(out, data, bytes));
 }
 
 // Each supported vector path of a lanes namespace against its portable path.

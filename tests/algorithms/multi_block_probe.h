@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,7 +67,7 @@ void ExpectMultiBlockMatchesOneBlock(std::initializer_list<std::uint32_t> key_bi
         // Out of place, with guard bytes around the output.
         Bytes in_buffer(plain.size() + misalign + 1);
         Bytes out_buffer(plain.size() + 2 * misalign + 2, 0xA5);
-        std::memcpy(in_buffer.data() + misalign, plain.data(), plain.size());
+        std::copy(plain.begin(), plain.end(), in_buffer.begin() + misalign);
         std::uint8_t* out = out_buffer.data() + misalign + 1;
         MultiBlockProbe::EncryptBlocks(cipher, in_buffer.data() + misalign, out, count);
         EXPECT_EQ(Bytes(out, out + plain.size()), expected);
