@@ -10,6 +10,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_cbc.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -204,30 +205,6 @@ template <int N>
   }
 }
 
-// CBC encryption without a virtual call per block: the chaining value is encrypted in place
-// by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
-// (CV := E(CV); out := in XOR CV).
-template <typename Encrypt>
-[[gnu::always_inline]] inline void SerialCbcEncrypt(std::uint8_t* cv, const std::uint8_t* in,
-                                                    std::uint8_t* out, std::size_t size,
-                                                    Encrypt&& encrypt) {
-  std::uint8_t block[8];
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, in, 8);
-    std::memcpy(&b, cv, 8);
-    a ^= b;
-    std::memcpy(block, &a, 8);
-    encrypt(block, cv);
-    std::memcpy(out, cv, 8);
-  }
-  if (size % 8) {
-    encrypt(cv, cv);
-    for (std::size_t i = 0; i < size % 8; ++i) out[i] = in[i] ^ cv[i];
-  }
-  SecureFillObject(block, 0);
-}
-
 }  // namespace
 
 void Cast128::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {
@@ -241,10 +218,10 @@ void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 void Cast128::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
   const bool long_key = rounds_ == 16;
-  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this, long_key](const std::uint8_t* from, std::uint8_t* to) {
-                     EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, from, to);
-                   });
+  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
+                      [this, long_key](const std::uint8_t* from, std::uint8_t* to) {
+                        EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, from, to);
+                      });
 }
 
 void Cast128::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

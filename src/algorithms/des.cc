@@ -9,6 +9,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_cbc.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -109,30 +110,6 @@ inline void CryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
     CryptLanes<kWidth>(in, out, stages);
   }
   for (; count > 0; --count, in += 8, out += 8) CryptLanes<1>(in, out, stages);
-}
-
-// CBC encryption without a virtual call per block: the chaining value is encrypted in place
-// by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
-// (CV := E(CV); out := in XOR CV).
-template <typename Encrypt>
-[[gnu::always_inline]] inline void SerialCbcEncrypt(std::uint8_t* cv, const std::uint8_t* in,
-                                                    std::uint8_t* out, std::size_t size,
-                                                    Encrypt&& encrypt) {
-  std::uint8_t block[8];
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, in, 8);
-    std::memcpy(&b, cv, 8);
-    a ^= b;
-    std::memcpy(block, &a, 8);
-    encrypt(block, cv);
-    std::memcpy(out, cv, 8);
-  }
-  if (size % 8) {
-    encrypt(cv, cv);
-    for (std::size_t i = 0; i < size % 8; ++i) out[i] = in[i] ^ cv[i];
-  }
-  SecureFillObject(block, 0);
 }
 
 }  // namespace
@@ -268,12 +245,12 @@ void Des::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Des::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) {
-                     CryptLanes<1>(from, to, [this](auto& l, auto& r) {
-                       Rounds<false>(l, r, subkeys_);
-                     });
-                   });
+  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
+                      [this](const std::uint8_t* from, std::uint8_t* to) {
+                        CryptLanes<1>(from, to, [this](auto& l, auto& r) {
+                          Rounds<false>(l, r, subkeys_);
+                        });
+                      });
 }
 
 void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
@@ -325,14 +302,14 @@ void TripleDes::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void TripleDes::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) {
-                     CryptLanes<1>(from, to, [this](auto& l, auto& r) {
-                       Rounds<false>(l, r, k1_);
-                       Rounds<true>(l, r, k2_);
-                       Rounds<false>(l, r, k3_);
-                     });
-                   });
+  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
+                      [this](const std::uint8_t* from, std::uint8_t* to) {
+                        CryptLanes<1>(from, to, [this](auto& l, auto& r) {
+                          Rounds<false>(l, r, k1_);
+                          Rounds<true>(l, r, k2_);
+                          Rounds<false>(l, r, k3_);
+                        });
+                      });
 }
 
 void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

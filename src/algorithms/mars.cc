@@ -9,6 +9,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_cbc.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -259,39 +260,14 @@ template <int N>
   }
 }
 
-// CBC encryption without a virtual call per block: the chaining value is encrypted in place
-// by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
-// (CV := E(CV); out := in XOR CV).
-template <typename Encrypt>
-[[gnu::always_inline]] inline void SerialCbcEncrypt(std::uint8_t* cv, const std::uint8_t* in,
-                                                    std::uint8_t* out, std::size_t size,
-                                                    Encrypt&& encrypt) {
-  std::uint8_t block[16];
-  for (std::size_t n = size / 16; n > 0; --n, in += 16, out += 16) {
-    std::uint64_t a[2], b[2];
-    std::memcpy(a, in, 16);
-    std::memcpy(b, cv, 16);
-    a[0] ^= b[0];
-    a[1] ^= b[1];
-    std::memcpy(block, a, 16);
-    encrypt(block, cv);
-    std::memcpy(out, cv, 16);
-  }
-  if (size % 16) {
-    encrypt(cv, cv);
-    for (std::size_t i = 0; i < size % 16; ++i) out[i] = in[i] ^ cv[i];
-  }
-  SecureFillObject(block, 0);
-}
-
 }  // namespace
 
 void Mars::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) {
-                     EncryptLanes<1>(k_, from, to);
-                   });
+  SerialCbcEncrypt<16>(mutable_chain_value(), in, out, size,
+                       [this](const std::uint8_t* from, std::uint8_t* to) {
+                         EncryptLanes<1>(k_, from, to);
+                       });
 }
 
 void Mars::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) {

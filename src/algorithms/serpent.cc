@@ -8,6 +8,7 @@
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_cbc.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -444,7 +445,6 @@ template <typename W>
   x = {r3, r0, r1, r4};
 }
 
-
 // Rotations in place (a vector returned by value would cross a function boundary of the
 // portable code's calling convention before inlining).
 template <int kBits, typename W>
@@ -749,31 +749,6 @@ constexpr HexBlockVector kVectors[] = {
      "1032547698badcfeefcdab8967452301", "93df9a3cafe387bd999eebe393a17fca"},
 };
 
-// CBC encryption without a virtual call per block: the chaining value is encrypted in place
-// by encrypt(in, out) (one block), a final partial block finished as the frame finishes it
-// (CV := E(CV); out := in XOR CV).
-template <typename Encrypt>
-[[gnu::always_inline]] inline void SerialCbcEncrypt(std::uint8_t* cv, const std::uint8_t* in,
-                                                    std::uint8_t* out, std::size_t size,
-                                                    Encrypt&& encrypt) {
-  std::uint8_t block[16];
-  for (std::size_t n = size / 16; n > 0; --n, in += 16, out += 16) {
-    std::uint64_t a[2], b[2];
-    std::memcpy(a, in, 16);
-    std::memcpy(b, cv, 16);
-    a[0] ^= b[0];
-    a[1] ^= b[1];
-    std::memcpy(block, a, 16);
-    encrypt(block, cv);
-    std::memcpy(out, cv, 16);
-  }
-  if (size % 16) {
-    encrypt(cv, cv);
-    for (std::size_t i = 0; i < size % 16; ++i) out[i] = in[i] ^ cv[i];
-  }
-  SecureFillObject(block, 0);
-}
-
 }  // namespace
 
 void SerpentSubkeys(const std::uint8_t* key, std::uint32_t size_bits, Serpent::Subkeys subkeys) {
@@ -816,10 +791,10 @@ void Serpent::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 
 void Serpent::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt(mutable_chain_value(), in, out, size,
-                   [this](const std::uint8_t* from, std::uint8_t* to) {
-                     EncryptOne(k_, from, to);
-                   });
+  SerialCbcEncrypt<16>(mutable_chain_value(), in, out, size,
+                       [this](const std::uint8_t* from, std::uint8_t* to) {
+                         EncryptOne(k_, from, to);
+                       });
 }
 
 void Serpent::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) { EncryptOne(k_, in, out); }
