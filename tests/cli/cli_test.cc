@@ -169,8 +169,9 @@ TEST(Cli, UsageErrorsExitWithTwo) {
 }
 
 TEST(Cli, RefusesTextsThatGbkCannotHold) {
-  for (const std::string input : {std::string("emoji \xF0\x9F\x98\x80"), std::string("bad \xFF utf8"),
-                                  std::string("nul\0byte", 8)}) {
+  for (const std::string& input :
+       {std::string("emoji \xF0\x9F\x98\x80"), std::string("bad \xFF utf8"),
+        std::string("nul\0byte", 8)}) {
     const Outcome outcome = RunCli({"encrypt", "-a", "aes"}, input, "pw");
     EXPECT_EQ(outcome.exit_code, 3) << outcome.err;
     EXPECT_TRUE(outcome.out.empty());

@@ -209,9 +209,11 @@ void ExpectChunkedModesMatchSerial(std::uint32_t seed) {
           reference_cipher.Init(key.data(), 8 * B, iv.data());
           SerialModes<B> serial(reference_cipher, iv);
 
-          Bytes storage(length + 16);
+          // The input one byte into its buffer, so that it is misaligned.
+          Bytes storage(1);
+          storage.insert(storage.end(), data.begin(), data.end());
+          storage.resize(length + 16);
           std::uint8_t* in = storage.data() + 1;
-          std::copy(data.begin(), data.end(), in);
           Bytes apart(length + 16);
           std::uint8_t* out = in_place ? in : apart.data() + 3;
           Bytes expected(length);
@@ -225,7 +227,9 @@ void ExpectChunkedModesMatchSerial(std::uint32_t seed) {
           Bytes cv(B);
           cipher.GetChainValue(cv.data());
           ASSERT_EQ(cv, serial.cv());
-          if (length >= 4 * B && !split) EXPECT_GT(cipher.widest_call(), 1u);
+          if (length >= 4 * B && !split) {
+            EXPECT_GT(cipher.widest_call(), 1u);
+          }
         }
       }
     }

@@ -84,7 +84,9 @@ TEST(EncodeBin, EveryAlgorithmRoundTripsWithBase64Lengths) {
       EXPECT_EQ(DecodeBin(text, "password", algorithm), data);
       const std::string wrong = DecodeBin(text, "passwore", algorithm);
       EXPECT_EQ(wrong.size(), n);
-      if (n >= 13) EXPECT_NE(wrong, data);
+      if (n >= 13) {
+        EXPECT_NE(wrong, data);
+      }
     }
   }
 }
