@@ -1,7 +1,5 @@
 #include "cli/stream_commands.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "algorithms/algorithm_table.h"
+#include "algorithms/crc32.h"
 #include "cli/base64_stream_decoder.h"
 #include "cryptolib/frame/base64.h"
 #include "cryptolib/frame/secure_wipe.h"
@@ -79,12 +78,12 @@ StreamResult HashStream(Io& io, int type, std::string& hex) {
   auto buffer = std::make_unique<char[]>(kHashPiece);
   std::uint64_t total = 0;
   if (type == kCrc32DigestType) {
-    uLong crc = crc32(0, Z_NULL, 0);
+    std::uint32_t crc = 0;
     for (;;) {
       std::size_t n = 0;
       if (!io.ReadSome(buffer.get(), kHashPiece, n)) return StreamResult::kReadFailed;
       if (n == 0) break;
-      crc = crc32(crc, Bytes(buffer.get()), static_cast<uInt>(n));
+      crc = Crc32Update(crc, Bytes(buffer.get()), n);
       total += n;
     }
     if (total > 0) {
