@@ -117,9 +117,9 @@ void Botan(benchmark::State& state, Op op, std::size_t key_bytes) {
     Run(state, data, [&] { cipher->encrypt_n(data.data(), data.data(), blocks); });
     return;
   }
-  const std::string spec = name + (IsCfb8(op) ? "/CFB(8)" : "/CBC/NoPadding");
+  const std::string mode_name = name + (IsCfb8(op) ? "/CFB(8)" : "/CBC/NoPadding");
   auto mode = Botan::Cipher_Mode::create_or_throw(
-      spec, IsEncrypt(op) ? Botan::ENCRYPTION : Botan::DECRYPTION);
+      mode_name, IsEncrypt(op) ? Botan::ENCRYPTION : Botan::DECRYPTION);
   mode->set_key(kKey, key_bytes);
   mode->start(kIv, mode->default_nonce_length());
   Run(state, data, [&] { mode->process(data.data(), data.size()); });

@@ -126,9 +126,9 @@ void Botan(benchmark::State& state, Op op, const std::string& name, std::size_t 
     return;
   }
   const bool encrypt = op == Op::kCbcEncrypt || op == Op::kCfb8Encrypt;
-  const std::string spec = name + (IsCfb8(op) ? "/CFB(8)" : "/CBC/NoPadding");
+  const std::string mode_name = name + (IsCfb8(op) ? "/CFB(8)" : "/CBC/NoPadding");
   auto mode =
-      Botan::Cipher_Mode::create_or_throw(spec, encrypt ? Botan::ENCRYPTION : Botan::DECRYPTION);
+      Botan::Cipher_Mode::create_or_throw(mode_name, encrypt ? Botan::ENCRYPTION : Botan::DECRYPTION);
   mode->set_key(kKey, key_bytes);
   mode->start(kIv, mode->default_nonce_length());
   Run(state, data, [&] { mode->process(data.data(), data.size()); });
