@@ -61,21 +61,26 @@ void Rc4::Wipe() {
 void Rc4::Reset() { std::memcpy(s_, keyed_s_, sizeof(s_)); }
 
 void Rc4::Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
-  Crypt(in, out, size);
+  StreamPosition fresh;
+  CryptPiece(fresh, in, out, size);
 }
 
 void Rc4::Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
-  Crypt(in, out, size);
+  StreamPosition fresh;
+  CryptPiece(fresh, in, out, size);
 }
 
-void Rc4::Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+void Rc4::CryptPiece(StreamPosition& position, const std::uint8_t* in, std::uint8_t* out,
+                     std::size_t size) {
   if (!initialized_) throw CipherError(kCipherNotInitialized);
   std::uint32_t* const s = s_;
-  std::size_t j = 0;
+  // i is the position of the step about to run, one past the message's last.
+  std::size_t i = (position.i + 1) & 0xFF;
+  std::size_t j = position.j & 0xFF;
   // t is S[i] of the step about to run, read ahead: each step reads the next S[i + 1] right
   // after writing S[j] (so that it sees that write when j = i + 1) and before writing S[i]
   // (which it never is). The next step then starts without waiting for its own load.
-  std::size_t t = s[1];
+  std::size_t t = s[i];
   auto step = [&](std::size_t i, std::size_t next_i) -> std::uint64_t {
     j = (j + t) & 0xFF;
     const std::size_t u = s[j];
@@ -86,7 +91,6 @@ void Rc4::Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
     t = next_t;
     return key_byte;
   };
-  std::size_t i = 1;
   std::size_t k = 0;
   // Single steps until i is a multiple of 8; then eight steps at a time at i, ..., i + 7 never
   // wrap, so their positions are fixed offsets, and their key bytes XOR the data as one word.
@@ -105,6 +109,8 @@ void Rc4::Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   for (; k < size; ++k, i = (i + 1) & 0xFF) {
     out[k] = static_cast<std::uint8_t>(in[k] ^ step(i, (i + 1) & 0xFF));
   }
+  position.i = static_cast<std::uint32_t>((i - 1) & 0xFF);
+  position.j = static_cast<std::uint32_t>(j);
 }
 
 }  // namespace quillan

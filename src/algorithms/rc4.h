@@ -2,6 +2,7 @@
 // the same XOR with the keystream. Each call starts the stream positions i and j at 0 again
 // while the permutation carries on from the call before, so a message must be processed in
 // one call to get the plain RC4 keystream; Reset returns the permutation to its keyed state.
+// CryptPiece carries the positions over for a message that arrives in pieces.
 #ifndef QUILLAN_ALGORITHMS_RC4_H_
 #define QUILLAN_ALGORITHMS_RC4_H_
 
@@ -35,8 +36,19 @@ class Rc4 final : public Cipher {
   void Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
   void Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
+  // Where a message stands in the keystream: the positions i and j after its last byte.
+  struct StreamPosition {
+    std::uint32_t i = 0;
+    std::uint32_t j = 0;
+  };
+  // XORs the keystream from position on (encryption and decryption alike) and advances
+  // position. The pieces of a message, fed in order from a fresh StreamPosition right after
+  // Init or Reset, give the bytes that one Encrypt call gives for the whole message. Raises
+  // CipherError "Cipher not initialized" before Init and after Wipe.
+  void CryptPiece(StreamPosition& position, const std::uint8_t* in, std::uint8_t* out,
+                  std::size_t size);
+
  private:
-  void Crypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
 
   // The permutation, one byte value per 32-bit word: whole-word loads and stores keep the
   // processor free of byte merges on the hot path.

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "algorithms/algorithm_table.h"
-#include "algorithms/sha1.h"
 #include "app/scheme.h"
 #include "cli/options.h"
+#include "cli/piece_cipher.h"
 #include "cli/replayable_input.h"
 #include "cli/secret_source.h"
 #include "cli/stream_commands.h"
 #include "cryptolib/crypto_api.h"
-#include "cryptolib/frame/block_cipher.h"
 #include "platform/charset.h"
 
 namespace quillan::cli {
@@ -25,20 +24,6 @@ namespace quillan::cli {
 namespace {
 
 constexpr std::string_view kProgram = "quillan-cli: ";
-
-// A keyed cipher for the streaming commands, when the algorithm is a block cipher: the text
-// commands run those in 8-bit CFB, which gives the same bytes whether the data comes whole or
-// in pieces. Null otherwise (RC4's text operation starts its keystream anew on each call, so
-// it works on the whole input at once).
-std::unique_ptr<BlockCipher> StreamingCipher(int algorithm, std::string_view key) {
-  std::unique_ptr<Cipher> cipher = MakeCipher(algorithm);
-  auto* block = dynamic_cast<BlockCipher*>(cipher.get());
-  if (block == nullptr) return nullptr;
-  cipher.release();
-  std::unique_ptr<BlockCipher> keyed(block);
-  keyed->InitFromPassword(key, MakeHash<Sha1>);
-  return keyed;
-}
 
 // Whether bytes hold a NUL, and whether any byte is outside ASCII.
 struct InputScan {
@@ -206,7 +191,7 @@ class Runner {
     int exit = kExitDone;
     const auto key = KeyText(exit);
     if (!key) return exit;
-    const std::unique_ptr<BlockCipher> cipher = StreamingCipher(*o_.algorithm, key->view());
+    const std::unique_ptr<PieceCipher> cipher = MakePieceCipher(*o_.algorithm, key->view());
     if (cipher != nullptr) {
       return encode ? Streamed(EncodeStream(io_, cipher.get()))
                     : DecodeText(cipher.get(), [&](std::string_view text) {
@@ -214,6 +199,7 @@ class Runner {
                       }, "the input holds no Base64 ciphertext (too short or damaged); "
                          "nothing was decrypted");
     }
+    // A cipher whose text operation cannot be split into pieces works on the whole input.
     std::string input;
     if (!ReadInput(input)) return kExitFalse;
     if (encode) {
@@ -258,7 +244,7 @@ class Runner {
   // too is decoded whole, converted); otherwise it is decoded piece by piece, so that memory
   // stays bounded, and nothing is written before the whole input has been seen.
   template <typename Decode>
-  int DecodeText(BlockCipher* cipher, Decode decode, std::string_view empty_note) {
+  int DecodeText(PieceCipher* cipher, Decode decode, std::string_view empty_note) {
     ReplayableInput input(io_);
     if (!input.usable()) {
       std::string whole;

@@ -58,13 +58,13 @@ bool ReadFull(Io& io, char* buffer, std::size_t capacity, std::size_t& got) {
   return true;
 }
 
-StreamResult EncodeStream(Io& io, BlockCipher* cipher) {
+StreamResult EncodeStream(Io& io, PieceCipher* cipher) {
   WipedBuffer buffer(kEncodePiece);
   for (;;) {
     std::size_t n = 0;
     if (!ReadFull(io, buffer.data(), kEncodePiece, n)) return StreamResult::kReadFailed;
     if (n == 0) break;
-    if (cipher != nullptr) cipher->EncryptCFB8bit(Bytes(buffer.data()), Bytes(buffer.data()), n);
+    if (cipher != nullptr) cipher->Encrypt(Bytes(buffer.data()), n);
     if (!io.WriteOutput(quillan::Base64Encode(Bytes(buffer.data()), n))) {
       return StreamResult::kWriteFailed;
     }
@@ -110,7 +110,7 @@ StreamResult HashStream(Io& io, int type, std::string& hex) {
   return StreamResult::kDone;
 }
 
-StreamResult DecodeStream(ReplayableInput& input, Io& io, BlockCipher* cipher) {
+StreamResult DecodeStream(ReplayableInput& input, Io& io, PieceCipher* cipher) {
   constexpr std::size_t kPrefix = Base64StreamDecoder::kPrefix;
   // The made-up group, up to three characters left over from the piece before, a new piece.
   std::vector<char> buffer(kPrefix + 3 + kDecodePiece);
@@ -130,7 +130,7 @@ StreamResult DecodeStream(ReplayableInput& input, Io& io, BlockCipher* cipher) {
     if (whole_groups > 0) {
       std::string bytes = decoder.Decode(buffer.data(), whole_groups);
       if (cipher != nullptr) {
-        cipher->DecryptCFB8bit(Bytes(bytes.data()), Bytes(bytes.data()), bytes.size());
+        cipher->Decrypt(Bytes(bytes.data()), bytes.size());
       }
       const bool written = io.WriteOutput(bytes);
       if (cipher != nullptr) SecureFill(bytes.data(), 0, bytes.size());

@@ -9,7 +9,7 @@
 
 #include "cli/io.h"
 #include "cli/replayable_input.h"
-#include "cryptolib/frame/block_cipher.h"
+#include "cli/piece_cipher.h"
 
 namespace quillan::cli {
 
@@ -21,9 +21,9 @@ inline constexpr std::size_t kEncodePiece = 3 << 18;
 // Input characters read per piece when decoding: a multiple of 4, for the same reason.
 inline constexpr std::size_t kDecodePiece = 4 << 18;
 
-// Standard input as Base64 and one line break: encodebin's text when cipher (keyed) is given,
-// which encrypts in 8-bit CFB, else base64encode's.
-StreamResult EncodeStream(Io& io, BlockCipher* cipher);
+// Standard input as Base64 and one line break: encodebin's text when cipher (keyed, at the
+// start of a message) is given, else base64encode's.
+StreamResult EncodeStream(Io& io, PieceCipher* cipher);
 
 // hashbin of standard input (digest types and CRC-32): its hex text in hex, "" for an empty
 // input.
@@ -32,7 +32,7 @@ StreamResult HashStream(Io& io, int type, std::string& hex);
 // Decodes the Base64 text of input (its second reading) and writes the bytes: decodebin's
 // result when cipher (keyed) is given, else base64decode's. The text must be what the
 // command would decode, that is already converted (or unchanged by conversion).
-StreamResult DecodeStream(ReplayableInput& input, Io& io, BlockCipher* cipher);
+StreamResult DecodeStream(ReplayableInput& input, Io& io, PieceCipher* cipher);
 
 // Reads into buffer until it is full or the input ends; got receives the bytes read.
 bool ReadFull(Io& io, char* buffer, std::size_t capacity, std::size_t& got);

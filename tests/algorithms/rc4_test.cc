@@ -220,5 +220,30 @@ TEST(Rc4, RandomKeysAndMessagesAgreeWithCryptopp) {
   }
 }
 
+TEST(Rc4, PiecesOfOneMessageGiveThePlainKeystream) {
+  std::mt19937 rng(12);
+  Rc4 cipher;
+  for (int round = 0; round < 100; ++round) {
+    Bytes key(1 + rng() % 256);
+    for (auto& b : key) b = static_cast<std::uint8_t>(rng());
+    Bytes plain(rng() % 5000);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+    cipher.Init(key.data(), static_cast<std::uint32_t>(key.size() * 8));
+    // Pieces of every small size (empty ones included) and long ones that cross i = 255.
+    Bytes out(plain.size());
+    Rc4::StreamPosition position;
+    for (std::size_t pos = 0; pos < plain.size();) {
+      const std::size_t n = std::min<std::size_t>(plain.size() - pos, round % 2 ? rng() % 20
+                                                                                : rng() % 700);
+      cipher.CryptPiece(position, plain.data() + pos, out.data() + pos, n);
+      pos += n;
+    }
+    ASSERT_EQ(BytesToHex(out), BytesToHex(PeerKeystreamXor(key, plain))) << "round " << round;
+    // The whole-message calls still start from the positions of a fresh message.
+    cipher.Reset();
+    EXPECT_EQ(Process(cipher, out, {out.size()}, false), plain);
+  }
+}
+
 }  // namespace
 }  // namespace quillan
