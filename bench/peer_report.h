@@ -108,7 +108,9 @@ inline void RegisterModePairs(const std::string& name, const std::string& peer_n
 }
 
 // Collects each run's throughput under its row (the name up to the last '/') and side (the
-// rest: "ours" or the peer's name), to print the rows in registration order at the end.
+// rest: "ours" or the peer's name), to print the rows in registration order at the end. With
+// --benchmark_repetitions the summary shows the median of each side's repetitions, which a
+// busy machine disturbs least.
 class PeerReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -125,9 +127,9 @@ class PeerReporter : public benchmark::ConsoleReporter {
       if (rows_.find(row) == rows_.end()) order_.push_back(row);
       Row& entry = rows_[row];
       if (side == "ours") {
-        entry.ours = it->second.value;
+        entry.ours.push_back(it->second.value);
       } else {
-        entry.peer = it->second.value;
+        entry.peer.push_back(it->second.value);
         entry.peer_name = side;
       }
     }
@@ -141,12 +143,14 @@ class PeerReporter : public benchmark::ConsoleReporter {
                 "ratio");
     for (const std::string& row : order_) {
       const Row& entry = rows_.at(row);
+      const double ours = Median(entry.ours);
       if (entry.peer_name.empty()) {
-        std::printf("%-*s %12.1f %-9s %12s %8s\n", width, row.c_str(), entry.ours / kMiB, "-",
-                    "-", "-");
+        std::printf("%-*s %12.1f %-9s %12s %8s\n", width, row.c_str(), ours / kMiB, "-", "-",
+                    "-");
       } else {
-        std::printf("%-*s %12.1f %-9s %12.1f %8.2f\n", width, row.c_str(), entry.ours / kMiB,
-                    entry.peer_name.c_str(), entry.peer / kMiB, entry.ours / entry.peer);
+        const double peer = Median(entry.peer);
+        std::printf("%-*s %12.1f %-9s %12.1f %8.2f\n", width, row.c_str(), ours / kMiB,
+                    entry.peer_name.c_str(), peer / kMiB, ours / peer);
       }
     }
   }
@@ -155,10 +159,18 @@ class PeerReporter : public benchmark::ConsoleReporter {
   static constexpr double kMiB = 1048576.0;
 
   struct Row {
-    double ours = 0;
-    double peer = 0;
+    std::vector<double> ours;
+    std::vector<double> peer;
     std::string peer_name;
   };
+
+  // The middle value; the mean of the two middle ones for an even count; 0 for none.
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  }
   std::vector<std::string> order_;
   std::map<std::string, Row> rows_;
 };
