@@ -13,11 +13,21 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi"))), \
+                             apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi")
+#endif
 // GCC 12's AVX-512 intrinsics start the unmasked forms from a deliberately undefined vector,
 // which its own uninitialised-use warnings then report in every caller.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace quillan::gost_internal {
 
@@ -103,5 +113,11 @@ void RunAvx512Vbmi(const std::uint32_t* round_keys, const std::uint8_t* in, std:
 }
 
 }  // namespace quillan::gost_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

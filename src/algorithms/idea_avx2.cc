@@ -7,7 +7,14 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "algorithms/idea_lanes.h"
 
@@ -50,5 +57,11 @@ void RunAvx2(const std::uint16_t* keys, const std::uint8_t* in, std::uint8_t* ou
 }
 
 }  // namespace quillan::idea_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

@@ -12,7 +12,14 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace quillan::rc5_internal {
 
@@ -113,5 +120,11 @@ void RunAvx2(const std::uint32_t* subkeys, bool encrypt, const std::uint8_t* in,
 }
 
 }  // namespace quillan::rc5_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

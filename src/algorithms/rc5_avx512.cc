@@ -12,7 +12,14 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 
 namespace quillan::rc5_internal {
 
@@ -107,5 +114,11 @@ void RunAvx512(const std::uint32_t* subkeys, bool encrypt, const std::uint8_t* i
 }
 
 }  // namespace quillan::rc5_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif
