@@ -10,7 +10,6 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
-#include "cryptolib/frame/serial_cbc.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -29,23 +28,26 @@ const auto& kS6 = kCast128S[5];
 const auto& kS7 = kCast128S[6];
 const auto& kS8 = kCast128S[7];
 
-// The three round function types; I's most significant byte indexes S1.
+// The three round function types. kr is the round's rotation plus 8 (see ExpandKey), so the
+// rotated value j holds I turned by a byte: S1 and S2, which the round combines first, are
+// indexed by j's lowest and highest bytes, each one instruction away from j, and the
+// extraction of the middle bytes for S3 and S4 overlaps the first lookups.
 [[gnu::always_inline]] inline std::uint32_t F1(std::uint32_t d, std::uint32_t km,
                                                  std::uint32_t kr) {
-  const std::uint32_t i = std::rotl(km + d, static_cast<int>(kr & 31));
-  return ((kS1[i >> 24] ^ kS2[(i >> 16) & 0xFF]) - kS3[(i >> 8) & 0xFF]) + kS4[i & 0xFF];
+  const std::uint32_t j = std::rotl(km + d, static_cast<int>(kr));
+  return ((kS1[j & 0xFF] ^ kS2[j >> 24]) - kS3[(j >> 16) & 0xFF]) + kS4[(j >> 8) & 0xFF];
 }
 
 [[gnu::always_inline]] inline std::uint32_t F2(std::uint32_t d, std::uint32_t km,
                                                  std::uint32_t kr) {
-  const std::uint32_t i = std::rotl(km ^ d, static_cast<int>(kr & 31));
-  return ((kS1[i >> 24] - kS2[(i >> 16) & 0xFF]) + kS3[(i >> 8) & 0xFF]) ^ kS4[i & 0xFF];
+  const std::uint32_t j = std::rotl(km ^ d, static_cast<int>(kr));
+  return ((kS1[j & 0xFF] - kS2[j >> 24]) + kS3[(j >> 16) & 0xFF]) ^ kS4[(j >> 8) & 0xFF];
 }
 
 [[gnu::always_inline]] inline std::uint32_t F3(std::uint32_t d, std::uint32_t km,
                                                  std::uint32_t kr) {
-  const std::uint32_t i = std::rotl(km - d, static_cast<int>(kr & 31));
-  return ((kS1[i >> 24] + kS2[(i >> 16) & 0xFF]) ^ kS3[(i >> 8) & 0xFF]) - kS4[i & 0xFF];
+  const std::uint32_t j = std::rotl(km - d, static_cast<int>(kr));
+  return ((kS1[j & 0xFF] + kS2[j >> 24]) ^ kS3[(j >> 16) & 0xFF]) - kS4[(j >> 8) & 0xFF];
 }
 
 // Byte n (0 = most significant of word 0) of a 16-byte value held as four big-endian words.
@@ -135,6 +137,9 @@ void Cast128::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   std::uint32_t z[4];
   SchedulePass(x, z, subkeys_);
   SchedulePass(x, z, subkeys_ + 16);
+  // Only the low five bits of a rotation subkey count; the round functions take them with
+  // the extra byte turn built in.
+  for (int i = 16; i < 32; ++i) subkeys_[i] = (subkeys_[i] + 8) & 31;
   SecureFillObject(padded, 0);
   SecureFillObject(x, 0);
   SecureFillObject(z, 0);
@@ -149,15 +154,11 @@ constexpr int kLanes = 4;
 // block's lookups overlap the dependency chains of the others. Round types run 1, 2, 3
 // repeating; each group of three ends with the halves exchanged, so an even number of groups
 // leaves them in place for rounds 13..16 of long keys.
+// The rounds on the halves of N blocks; the result's halves are r, l in that order.
 template <int N>
-[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
-                                                bool long_key, const std::uint8_t* in,
-                                                std::uint8_t* out) {
-  std::uint32_t l[N], r[N];
-  for (int j = 0; j < N; ++j) {
-    l[j] = LoadBe32(in + 8 * j);
-    r[j] = LoadBe32(in + 8 * j + 4);
-  }
+[[gnu::always_inline]] inline void EncryptRounds(const std::uint32_t* km, const std::uint32_t* kr,
+                                                 bool long_key, std::uint32_t* l,
+                                                 std::uint32_t* r) {
 #pragma GCC unroll 4
   for (int i = 0; i < 12; i += 3) {
     for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[i], kr[i]);
@@ -171,6 +172,18 @@ template <int N>
     for (int j = 0; j < N; ++j) l[j] ^= F3(r[j], km[14], kr[14]);
     for (int j = 0; j < N; ++j) r[j] ^= F1(l[j], km[15], kr[15]);
   }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                                bool long_key, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  std::uint32_t l[N], r[N];
+  for (int j = 0; j < N; ++j) {
+    l[j] = LoadBe32(in + 8 * j);
+    r[j] = LoadBe32(in + 8 * j + 4);
+  }
+  EncryptRounds<N>(km, kr, long_key, l, r);
   for (int j = 0; j < N; ++j) {
     StoreBe32(out + 8 * j, r[j]);
     StoreBe32(out + 8 * j + 4, l[j]);
@@ -217,11 +230,28 @@ void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Cast128::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
+  // Each block waits for the one before, so the chaining value stays in two registers from
+  // block to block instead of passing through memory.
   const bool long_key = rounds_ == 16;
-  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
-                      [this, long_key](const std::uint8_t* from, std::uint8_t* to) {
-                        EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, from, to);
-                      });
+  std::uint8_t* const cv = mutable_chain_value();
+  std::uint32_t cv_high = LoadBe32(cv);
+  std::uint32_t cv_low = LoadBe32(cv + 4);
+  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
+    std::uint32_t l[1] = {LoadBe32(in) ^ cv_high};
+    std::uint32_t r[1] = {LoadBe32(in + 4) ^ cv_low};
+    EncryptRounds<1>(subkeys_, subkeys_ + 16, long_key, l, r);
+    cv_high = r[0];
+    cv_low = l[0];
+    StoreBe32(out, cv_high);
+    StoreBe32(out + 4, cv_low);
+  }
+  StoreBe32(cv, cv_high);
+  StoreBe32(cv + 4, cv_low);
+  // A final partial block in the frame's output-feedback manner.
+  if (size % 8) {
+    EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, cv, cv);
+    for (std::size_t i = 0; i < size % 8; ++i) out[i] = in[i] ^ cv[i];
+  }
 }
 
 void Cast128::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
