@@ -213,19 +213,22 @@ __attribute__((target("avx2"))) inline void Transpose(__m256i (&r)[4]) {
   r[3] = _mm256_unpackhi_epi64(t1, t3);
 }
 
+// The same unpacks in each 128-bit lane, written as index lists that GCC and clang both take.
 __attribute__((target("avx512f"))) inline void Transpose(Lanes16 (&r)[4]) {
-  constexpr Lanes16 kLow32 = {0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29};
-  constexpr Lanes16 kHigh32 = {2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31};
-  constexpr Lanes16 kLow64 = {0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29};
-  constexpr Lanes16 kHigh64 = {2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31};
-  const Lanes16 t0 = __builtin_shuffle(r[0], r[1], kLow32);
-  const Lanes16 t1 = __builtin_shuffle(r[0], r[1], kHigh32);
-  const Lanes16 t2 = __builtin_shuffle(r[2], r[3], kLow32);
-  const Lanes16 t3 = __builtin_shuffle(r[2], r[3], kHigh32);
-  r[0] = __builtin_shuffle(t0, t2, kLow64);
-  r[1] = __builtin_shuffle(t0, t2, kHigh64);
-  r[2] = __builtin_shuffle(t1, t3, kLow64);
-  r[3] = __builtin_shuffle(t1, t3, kHigh64);
+  const Lanes16 t0 =
+      __builtin_shufflevector(r[0], r[1], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+  const Lanes16 t1 = __builtin_shufflevector(r[0], r[1], 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27,
+                                             14, 30, 15, 31);
+  const Lanes16 t2 =
+      __builtin_shufflevector(r[2], r[3], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+  const Lanes16 t3 = __builtin_shufflevector(r[2], r[3], 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27,
+                                             14, 30, 15, 31);
+  r[0] = __builtin_shufflevector(t0, t2, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+  r[1] =
+      __builtin_shufflevector(t0, t2, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
+  r[2] = __builtin_shufflevector(t1, t3, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+  r[3] =
+      __builtin_shufflevector(t1, t3, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
 }
 
 // Eight blocks at in (128 bytes) in the lanes of ymm registers.
