@@ -1,6 +1,8 @@
 #include "algorithms/twofish.h"
 
 #include <bit>
+#include <cstddef>
+#include <iterator>
 #include <cstring>
 
 #include "cryptolib/frame/byte_order.h"
@@ -147,12 +149,12 @@ void Twofish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
 namespace {
 
 // The table lookups of g on the word x and on x rotated left by 8 bits.
-[[gnu::always_inline]] inline std::uint32_t G0(const std::uint32_t (&sbox)[4][256],
+[[gnu::always_inline]] inline std::uint32_t G0(const std::uint32_t (*sbox)[256],
                                                std::uint32_t x) {
   return sbox[0][Byte(x, 0)] ^ sbox[1][Byte(x, 1)] ^ sbox[2][Byte(x, 2)] ^ sbox[3][Byte(x, 3)];
 }
 
-[[gnu::always_inline]] inline std::uint32_t G1(const std::uint32_t (&sbox)[4][256],
+[[gnu::always_inline]] inline std::uint32_t G1(const std::uint32_t (*sbox)[256],
                                                std::uint32_t x) {
   return sbox[0][Byte(x, 3)] ^ sbox[1][Byte(x, 0)] ^ sbox[2][Byte(x, 1)] ^ sbox[3][Byte(x, 2)];
 }
@@ -161,7 +163,7 @@ namespace {
 // additions leaves the load units idle, several keep them busy.
 template <int N>
 [[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* k,
-                                                const std::uint32_t (&sbox)[4][256],
+                                                const std::uint32_t (*sbox)[256],
                                                 const std::uint8_t* in, std::uint8_t* out) {
   std::uint32_t a[N], b[N], c[N], d[N];
   for (int j = 0; j < N; ++j) {
@@ -196,7 +198,7 @@ template <int N>
 
 template <int N>
 [[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* k,
-                                                const std::uint32_t (&sbox)[4][256],
+                                                const std::uint32_t (*sbox)[256],
                                                 const std::uint8_t* in, std::uint8_t* out) {
   std::uint32_t a[N], b[N], c[N], d[N];
   for (int j = 0; j < N; ++j) {
@@ -248,18 +250,76 @@ void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptLanes<1>(k_, sbox_, in, out);
 }
 
-void Twofish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
-    EncryptLanes<kLanes>(k_, sbox_, in, out);
+namespace {
+
+using BlocksFunction = void (*)(const std::uint32_t* k, const std::uint32_t (*sbox)[256],
+                                bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                                std::size_t count);
+
+void RunPortable(const std::uint32_t* k, const std::uint32_t (*sbox)[256], bool encrypt,
+                 const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  if (encrypt) {
+    for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+      EncryptLanes<kLanes>(k, sbox, in, out);
+    }
+    for (; count > 0; --count, in += 16, out += 16) EncryptLanes<1>(k, sbox, in, out);
+  } else {
+    for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
+      DecryptLanes<kLanes>(k, sbox, in, out);
+    }
+    for (; count > 0; --count, in += 16, out += 16) DecryptLanes<1>(k, sbox, in, out);
   }
-  for (; count > 0; --count, in += 16, out += 16) EncryptLanes<1>(k_, sbox_, in, out);
+}
+
+BlocksFunction PathFunction(twofish_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case twofish_paths::Path::kAvx512: return twofish_internal::RunAvx512;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(twofish_paths::kPaths); it != std::rend(twofish_paths::kPaths);
+         ++it) {
+      if (twofish_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
+}
+
+}  // namespace
+
+namespace twofish_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Twofish& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  PathFunction(path)(cipher.k_, cipher.sbox_, encrypt, in, out, count);
+}
+
+}  // namespace twofish_paths
+
+void Twofish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  BestPath()(k_, sbox_, true, in, out, count);
 }
 
 void Twofish::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
-    DecryptLanes<kLanes>(k_, sbox_, in, out);
-  }
-  for (; count > 0; --count, in += 16, out += 16) DecryptLanes<1>(k_, sbox_, in, out);
+  BestPath()(k_, sbox_, false, in, out, count);
 }
 
 }  // namespace quillan

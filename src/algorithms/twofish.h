@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/twofish_paths.h"
 #include "algorithms/twofish_tables.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
@@ -37,12 +38,15 @@ class Twofish final : public BlockCipher128 {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
-  // Several blocks interleaved.
+  // The widest path of twofish_paths that the processor runs.
   void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
   void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
   friend struct MultiBlockProbe;  // the differential tests of the multi-block path
+  friend void twofish_paths::RunBlocks(const Twofish& cipher, twofish_paths::Path path,
+                                       bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                                       std::size_t count);
 
   const twofish::MdsTables& mds_;
   std::uint32_t k_[kSubkeyCount];
