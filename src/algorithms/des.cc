@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "algorithms/des_tables.h"
 #include "cryptolib/frame/byte_order.h"
@@ -112,7 +113,83 @@ inline void CryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t c
   for (; count > 0; --count, in += 8, out += 8) CryptLanes<1>(in, out, stages);
 }
 
+// The arguments of des_internal::RunAvx512: the subkey tables of passes DES passes in
+// encryption order.
+using BlocksFunction = void (*)(const std::uint32_t* const* keys, int passes, bool encrypt,
+                                const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+
+void RunPortable(const std::uint32_t* const* keys, int passes, bool encrypt,
+                 const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  if (passes == 1) {
+    if (encrypt) {
+      CryptBlocks(in, out, count, [keys](auto& l, auto& r) { Rounds<false>(l, r, keys[0]); });
+    } else {
+      CryptBlocks(in, out, count, [keys](auto& l, auto& r) { Rounds<true>(l, r, keys[0]); });
+    }
+  } else if (encrypt) {
+    CryptBlocks(in, out, count, [keys](auto& l, auto& r) {
+      Rounds<false>(l, r, keys[0]);
+      Rounds<true>(l, r, keys[1]);
+      Rounds<false>(l, r, keys[2]);
+    });
+  } else {
+    CryptBlocks(in, out, count, [keys](auto& l, auto& r) {
+      Rounds<true>(l, r, keys[2]);
+      Rounds<false>(l, r, keys[1]);
+      Rounds<true>(l, r, keys[0]);
+    });
+  }
+}
+
+BlocksFunction PathFunction(des_paths::Path path) {
+  switch (path) {
+#if defined(__x86_64__) || defined(__i386__)
+    case des_paths::Path::kAvx512: return des_internal::RunAvx512;
+#endif
+    default: return RunPortable;
+  }
+}
+
+// The widest path this processor runs, found once.
+BlocksFunction BestPath() {
+  static const BlocksFunction best = [] {
+    for (auto it = std::rbegin(des_paths::kPaths); it != std::rend(des_paths::kPaths); ++it) {
+      if (des_paths::Available(*it)) return PathFunction(*it);
+    }
+    return RunPortable;
+  }();
+  return best;
+}
+
 }  // namespace
+
+namespace des_paths {
+
+bool Available(Path path) {
+  switch (path) {
+    case Path::kPortable: return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case Path::kAvx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vbmi");
+#endif
+    default: return false;
+  }
+}
+
+void RunBlocks(const Des& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  const std::uint32_t* const keys[] = {cipher.subkeys_};
+  PathFunction(path)(keys, 1, encrypt, in, out, count);
+}
+
+void RunBlocks(const TripleDes& cipher, Path path, bool encrypt, const std::uint8_t* in,
+               std::uint8_t* out, std::size_t count) {
+  const std::uint32_t* const keys[] = {cipher.k1_, cipher.k2_, cipher.k3_};
+  PathFunction(path)(keys, 3, encrypt, in, out, count);
+}
+
+}  // namespace des_paths
 
 void CustomDes::ScheduleKey(const std::uint8_t* key, std::uint32_t* subkeys) {
   std::uint64_t k = 0;
@@ -164,36 +241,6 @@ void CustomDes::EncryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
 void CustomDes::DecryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                            const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out) {
   CryptLanes<1>(in, out, [=](auto& l, auto& r) {
-    Rounds<true>(l, r, k3);
-    Rounds<false>(l, r, k2);
-    Rounds<true>(l, r, k1);
-  });
-}
-
-void CustomDes::EncryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
-                                       std::uint8_t* out, std::size_t count) {
-  CryptBlocks(in, out, count, [subkeys](auto& l, auto& r) { Rounds<false>(l, r, subkeys); });
-}
-
-void CustomDes::DecryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
-                                       std::uint8_t* out, std::size_t count) {
-  CryptBlocks(in, out, count, [subkeys](auto& l, auto& r) { Rounds<true>(l, r, subkeys); });
-}
-
-void CustomDes::EncryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
-                                 const std::uint32_t* k3, const std::uint8_t* in,
-                                 std::uint8_t* out, std::size_t count) {
-  CryptBlocks(in, out, count, [=](auto& l, auto& r) {
-    Rounds<false>(l, r, k1);
-    Rounds<true>(l, r, k2);
-    Rounds<false>(l, r, k3);
-  });
-}
-
-void CustomDes::DecryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
-                                 const std::uint32_t* k3, const std::uint8_t* in,
-                                 std::uint8_t* out, std::size_t count) {
-  CryptBlocks(in, out, count, [=](auto& l, auto& r) {
     Rounds<true>(l, r, k3);
     Rounds<false>(l, r, k2);
     Rounds<true>(l, r, k1);
@@ -254,11 +301,13 @@ void Des::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size
 }
 
 void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  EncryptBlocksWithTable(subkeys_, in, out, count);
+  const std::uint32_t* const keys[] = {subkeys_};
+  BestPath()(keys, 1, true, in, out, count);
 }
 
 void Des::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  DecryptBlocksWithTable(subkeys_, in, out, count);
+  const std::uint32_t* const keys[] = {subkeys_};
+  BestPath()(keys, 1, false, in, out, count);
 }
 
 bool TripleDes::KnownAnswerTest() const {
@@ -313,11 +362,13 @@ void TripleDes::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_
 }
 
 void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  EncryptEdeBlocks(k1_, k2_, k3_, in, out, count);
+  const std::uint32_t* const keys[] = {k1_, k2_, k3_};
+  BestPath()(keys, 3, true, in, out, count);
 }
 
 void TripleDes::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  DecryptEdeBlocks(k1_, k2_, k3_, in, out, count);
+  const std::uint32_t* const keys[] = {k1_, k2_, k3_};
+  BestPath()(keys, 3, false, in, out, count);
 }
 
 }  // namespace quillan

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "algorithms/des_paths.h"
 #include "cryptolib/frame/sized_block_cipher.h"
 
 namespace quillan {
@@ -34,17 +35,6 @@ class CustomDes : public BlockCipher64 {
                          const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out);
   static void DecryptEde(const std::uint32_t* k1, const std::uint32_t* k2,
                          const std::uint32_t* k3, const std::uint8_t* in, std::uint8_t* out);
-  // count blocks with the same transforms, several interleaved at a time.
-  static void EncryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
-                                     std::uint8_t* out, std::size_t count);
-  static void DecryptBlocksWithTable(const std::uint32_t* subkeys, const std::uint8_t* in,
-                                     std::uint8_t* out, std::size_t count);
-  static void EncryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
-                               const std::uint32_t* k3, const std::uint8_t* in,
-                               std::uint8_t* out, std::size_t count);
-  static void DecryptEdeBlocks(const std::uint32_t* k1, const std::uint32_t* k2,
-                               const std::uint32_t* k3, const std::uint8_t* in,
-                               std::uint8_t* out, std::size_t count);
   // Refuses keys below 8 bits, which carry no key byte ("Invalid key size").
   void RefuseEmptyKey(std::uint32_t size_bits);
 };
@@ -68,11 +58,14 @@ class Des final : public CustomDes {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of des_paths that the processor runs.
   void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
   void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
   friend struct MultiBlockProbe;  // the differential tests of the multi-block path
+  friend void des_paths::RunBlocks(const Des& cipher, des_paths::Path path, bool encrypt,
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
   std::uint32_t subkeys_[kSubkeyWords] = {};
 };
 
@@ -98,11 +91,14 @@ class TripleDes final : public CustomDes {
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) override;
+  // The widest path of des_paths that the processor runs.
   void EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
   void DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) override;
 
  private:
   friend struct MultiBlockProbe;  // the differential tests of the multi-block path
+  friend void des_paths::RunBlocks(const TripleDes& cipher, des_paths::Path path, bool encrypt,
+                                   const std::uint8_t* in, std::uint8_t* out, std::size_t count);
   std::uint32_t k1_[kSubkeyWords] = {};
   std::uint32_t k2_[kSubkeyWords] = {};
   std::uint32_t k3_[kSubkeyWords] = {};

@@ -119,8 +119,24 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> WidenSpBoxes() {
   return wide;
 }
 
+constexpr std::array<std::array<DesSpBytePair, 2>, 8> PairSpBytes() {
+  const std::array<std::array<std::uint32_t, 64>, 8> narrow = BuildSpBoxes();
+  std::array<std::array<DesSpBytePair, 2>, 8> pairs{};
+  for (int i = 0; i < 8; ++i) {
+    for (int h = 0; h < 2; ++h) {
+      for (int x = 0; x < 64; ++x) {
+        pairs[i][h][x] = static_cast<std::uint8_t>(narrow[i][x] >> (16 * h));
+        pairs[i][h][64 + x] = static_cast<std::uint8_t>(narrow[i][x] >> (16 * h + 8));
+      }
+    }
+  }
+  return pairs;
+}
+
 }  // namespace
 
 constinit const std::array<std::array<std::uint32_t, 256>, 8> kDesSpBytes = WidenSpBoxes();
+alignas(64) constinit const std::array<std::array<DesSpBytePair, 2>, 8> kDesSpBytePairs =
+    PairSpBytes();
 
 }  // namespace quillan

@@ -19,6 +19,11 @@ extern const std::array<std::array<std::uint32_t, 64>, 8> kDesSpBoxes;
 // The same indexed by a whole byte whose two high bits are ignored, so that the round
 // function picks its six bits with a byte move instead of a shift and a mask.
 extern const std::array<std::array<std::uint32_t, 256>, 8> kDesSpBytes;
+// The bytes of kDesSpBoxes in pairs, for two-table byte permutes: kDesSpBytePairs[i][h] holds
+// byte 2h (least significant first) of every word of S-box i + 1 in entries 0..63 and byte
+// 2h + 1 in entries 64..127.
+using DesSpBytePair = std::array<std::uint8_t, 128>;
+alignas(64) extern const std::array<std::array<DesSpBytePair, 2>, 8> kDesSpBytePairs;
 
 }  // namespace quillan
 

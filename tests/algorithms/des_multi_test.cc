@@ -1,9 +1,14 @@
-// DES's and triple DES's multi-block paths (several blocks interleaved) held to the one-block
-// transform.
+// DES's and triple DES's multi-block transforms and each of their paths (portable, AVX-512)
+// held to the one-block transform.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "algorithms/des.h"
+#include "algorithms/des_paths.h"
 #include "algorithms/multi_block_probe.h"
+#include "multi_block_paths.h"
 
 namespace quillan {
 namespace {
@@ -19,6 +24,25 @@ TEST(TripleDesMultiBlock, MatchesOneBlockTransform) {
 TEST(DesMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
   testing::ExpectCbcEncryptMatchesOneBlock<Des>({8, 64});
   testing::ExpectCbcEncryptMatchesOneBlock<TripleDes>({64, 128, 192});
+}
+
+// des_paths::RunBlocks is overloaded per class; the checks take one callable per class.
+template <typename Cipher>
+void RunPath(const Cipher& cipher, des_paths::Path path, bool encrypt, const std::uint8_t* in,
+             std::uint8_t* out, std::size_t count) {
+  des_paths::RunBlocks(cipher, path, encrypt, in, out, count);
+}
+
+TEST(DesPaths, MatchOneBlockTransform) {
+  testing::ExpectPathsMatchOneBlock<Des>(des_paths::kPaths, des_paths::Available, RunPath<Des>,
+                                         testing::WholeByteKeySizes(64), 2, 47);
+}
+
+// Two-key (K3 = K1) and three-key triple DES among the sizes.
+TEST(TripleDesPaths, MatchOneBlockTransform) {
+  testing::ExpectPathsMatchOneBlock<TripleDes>(des_paths::kPaths, des_paths::Available,
+                                               RunPath<TripleDes>, testing::WholeByteKeySizes(192),
+                                               1, 53);
 }
 
 }  // namespace
