@@ -1,8 +1,8 @@
 // The multi-block transforms of Serpent, Twofish, MARS, RC6, CAST-256, CAST-128, DES and
-// triple DES against their one-block transforms, and every vector path of Serpent and RC6
-// against the portable one. The input picks the cipher (byte 0), the key size (byte 1, in
-// bytes, folded into the cipher's range), an offset that misaligns the data (byte 2), the key
-// and then the blocks; a difference aborts.
+// triple DES against their one-block transforms, and every vector path of Serpent, RC6,
+// Twofish, DES and triple DES against the portable one. The input picks the cipher (byte 0),
+// the key size (byte 1, in bytes, folded into the cipher's range), an offset that misaligns the
+// data (byte 2), the key and then the blocks; a difference aborts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +14,12 @@
 #include "algorithms/cast128.h"
 #include "algorithms/cast256.h"
 #include "algorithms/des.h"
+#include "algorithms/des_paths.h"
 #include "algorithms/mars.h"
 #include "algorithms/rc6.h"
 #include "algorithms/serpent.h"
 #include "algorithms/twofish.h"
+#include "algorithms/twofish_paths.h"
 
 namespace quillan {
 
@@ -95,6 +97,37 @@ void CheckPaths(Supported supported, Encrypt encrypt, Decrypt decrypt, Keys keys
   }
 }
 
+// Each path of a paths namespace that the processor runs against its portable path, in both
+// directions, out of place (misaligned by offset) and in place.
+template <typename Cipher, typename Paths, typename Available, typename RunPath>
+void CheckNamedPaths(const Cipher& cipher, const Paths& paths, Available available,
+                     RunPath run, const std::uint8_t* data, std::size_t size,
+                     std::size_t offset) {
+  constexpr std::size_t kBlock = Cipher::kBlockSize;
+  const std::size_t count = size / kBlock;
+  const std::size_t bytes = count * kBlock;
+  std::vector<std::uint8_t> expected(bytes);
+  std::vector<std::uint8_t> buffer(bytes + offset);
+  std::uint8_t* out = buffer.data() + offset;
+  for (const bool encrypt : {true, false}) {
+    run(cipher, paths[0], encrypt, data, expected.data(), count);  // the portable path
+    for (const auto path : paths) {
+      if (!available(path)) continue;
+      run(cipher, path, encrypt, data, out, count);
+      Check(Same(out, expected.data(), bytes));
+      std::copy(data, data + bytes, out);
+      run(cipher, path, encrypt, out, out, count);
+      Check(Same(out, expected.data(), bytes));
+    }
+  }
+}
+
+template <typename Cipher>
+void RunDesPath(const Cipher& cipher, des_paths::Path path, bool encrypt,
+                const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+  des_paths::RunBlocks(cipher, path, encrypt, in, out, count);
+}
+
 template <typename Cipher>
 void Run(std::uint32_t min_bits, std::uint32_t max_bits, std::uint8_t size_byte,
          const std::uint8_t* data, std::size_t size, std::size_t offset) {
@@ -116,6 +149,14 @@ void Run(std::uint32_t min_bits, std::uint32_t max_bits, std::uint8_t size_byte,
     CheckPaths<rc6_lanes::Isa>(rc6_lanes::Supported, rc6_lanes::EncryptBlocks,
                                rc6_lanes::DecryptBlocks, MultiBlockProbe::Subkeys(cipher), data,
                                size);
+  }
+  if constexpr (std::is_same_v<Cipher, Twofish>) {
+    CheckNamedPaths(cipher, twofish_paths::kPaths, twofish_paths::Available,
+                    twofish_paths::RunBlocks, data, size, offset);
+  }
+  if constexpr (std::is_same_v<Cipher, Des> || std::is_same_v<Cipher, TripleDes>) {
+    CheckNamedPaths(cipher, des_paths::kPaths, des_paths::Available, RunDesPath<Cipher>, data,
+                    size, offset);
   }
 }
 
