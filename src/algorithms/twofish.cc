@@ -110,6 +110,7 @@ bool Twofish::KnownAnswerTest() const {
 
 void Twofish::Wipe() {
   SecureFillObject(sbox_, 0xFF);
+  SecureFillObject(sbox_bytes_, 0xFF);
   SecureFillObject(k_, 0xFF);
   BlockCipher128::Wipe();
 }
@@ -136,7 +137,10 @@ void Twofish::ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) {
   }
   for (int j = 0; j < 4; ++j) {
     for (int x = 0; x < 256; ++x) {
-      sbox_[j][x] = mds_[j][HByte(j, static_cast<std::uint8_t>(x), s, k)];
+      const std::uint8_t y = HByte(j, static_cast<std::uint8_t>(x), s, k);
+      sbox_[j][x] = mds_[j][y];
+      // The MDS tables apply h's last permutation (q1 for bytes 0 and 2, q0 for 1 and 3).
+      sbox_bytes_[j][x] = (j % 2 == 0 ? kQ1 : kQ0)[y];
     }
   }
 
@@ -252,12 +256,15 @@ void Twofish::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 namespace {
 
-using BlocksFunction = void (*)(const std::uint32_t* k, const std::uint32_t (*sbox)[256],
-                                bool encrypt, const std::uint8_t* in, std::uint8_t* out,
-                                std::size_t count);
+using twofish_internal::KeyTables;
 
-void RunPortable(const std::uint32_t* k, const std::uint32_t (*sbox)[256], bool encrypt,
-                 const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
+using BlocksFunction = void (*)(const KeyTables& key, bool encrypt, const std::uint8_t* in,
+                                std::uint8_t* out, std::size_t count);
+
+void RunPortable(const KeyTables& key, bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t count) {
+  const std::uint32_t* k = key.subkeys;
+  const std::uint32_t (*sbox)[256] = key.sbox;
   if (encrypt) {
     for (; count >= kLanes; count -= kLanes, in += 16 * kLanes, out += 16 * kLanes) {
       EncryptLanes<kLanes>(k, sbox, in, out);
@@ -275,6 +282,7 @@ BlocksFunction PathFunction(twofish_paths::Path path) {
   switch (path) {
 #if defined(__x86_64__) || defined(__i386__)
     case twofish_paths::Path::kAvx512: return twofish_internal::RunAvx512;
+    case twofish_paths::Path::kAvx512Vbmi: return twofish_internal::RunAvx512Vbmi;
 #endif
     default: return RunPortable;
   }
@@ -302,6 +310,9 @@ bool Available(Path path) {
 #if defined(__x86_64__) || defined(__i386__)
     case Path::kAvx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    case Path::kAvx512Vbmi:
+      return Available(Path::kAvx512) && __builtin_cpu_supports("avx512vbmi") &&
+             __builtin_cpu_supports("gfni");
 #endif
     default: return false;
   }
@@ -309,17 +320,19 @@ bool Available(Path path) {
 
 void RunBlocks(const Twofish& cipher, Path path, bool encrypt, const std::uint8_t* in,
                std::uint8_t* out, std::size_t count) {
-  PathFunction(path)(cipher.k_, cipher.sbox_, encrypt, in, out, count);
+  PathFunction(path)(cipher.Tables(), encrypt, in, out, count);
 }
 
 }  // namespace twofish_paths
 
+twofish_internal::KeyTables Twofish::Tables() const { return {k_, sbox_, sbox_bytes_}; }
+
 void Twofish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  BestPath()(k_, sbox_, true, in, out, count);
+  BestPath()(Tables(), true, in, out, count);
 }
 
 void Twofish::DecryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  BestPath()(k_, sbox_, false, in, out, count);
+  BestPath()(Tables(), false, in, out, count);
 }
 
 }  // namespace quillan

@@ -48,9 +48,15 @@ class Twofish final : public BlockCipher128 {
                                        bool encrypt, const std::uint8_t* in, std::uint8_t* out,
                                        std::size_t count);
 
+  // What the paths read of the key.
+  twofish_internal::KeyTables Tables() const;
+
   const twofish::MdsTables& mds_;
   std::uint32_t k_[kSubkeyCount];
   std::uint32_t sbox_[4][256];
+  // The byte S-boxes that sbox_ multiplies by the MDS matrix, for the path that does the
+  // multiplication itself.
+  std::uint8_t sbox_bytes_[4][256];
 };
 
 }  // namespace quillan

@@ -1,10 +1,9 @@
-// Twofish in the sixteen 32-bit lanes of AVX-512 vectors, two vectors (32 blocks) in flight:
-// each lane is one block's word, and the key-dependent S-box lookups of g are gathers from the
-// four 256-word tables. For the processors that have AVX-512F (chosen at run time).
+// Twofish in the sixteen 32-bit lanes of AVX-512 vectors with g's key-dependent S-box lookups
+// as gathers from the four 256-word tables. For the processors that have AVX-512F and BW but
+// not the byte permutes of twofish_vbmi.cc (chosen at run time).
 #include <cstddef>
 #include <cstdint>
 
-#include "algorithms/twofish.h"
 #include "algorithms/twofish_paths.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,209 +11,54 @@
 
 #pragma GCC target("avx512f,avx512bw")
 
+#include "algorithms/twofish_lanes.h"
+
 namespace quillan::twofish_internal {
 
 namespace {
 
-using V = __m512i;
-
-// Four vectors of four blocks each become the vectors of the blocks' first, second, third and
-// fourth words (a 4x4 transpose in every 128-bit lane); the same exchange undoes it. The
-// blocks end up in the lanes in a different order, which only the lanes' independence allows.
-// (GCC 12's header builds the all-lanes unpacks, shifts, rotates and gathers on an undefined
-// vector that -Wmaybe-uninitialized reports; here and below, the zero-masked forms with every
-// lane selected are the same instructions.)
-inline void Transpose(V& p0, V& p1, V& p2, V& p3) {
-  const V t0 = _mm512_maskz_unpacklo_epi32(0xFFFF, p0, p1);
-  const V t1 = _mm512_maskz_unpackhi_epi32(0xFFFF, p0, p1);
-  const V t2 = _mm512_maskz_unpacklo_epi32(0xFFFF, p2, p3);
-  const V t3 = _mm512_maskz_unpackhi_epi32(0xFFFF, p2, p3);
-  p0 = _mm512_maskz_unpacklo_epi64(0xFF, t0, t2);
-  p1 = _mm512_maskz_unpackhi_epi64(0xFF, t0, t2);
-  p2 = _mm512_maskz_unpacklo_epi64(0xFF, t1, t3);
-  p3 = _mm512_maskz_unpackhi_epi64(0xFF, t1, t3);
-}
-
-template <int kBits>
-inline V Rotl(V x) {
-  return _mm512_maskz_rol_epi32(0xFFFF, x, kBits);
-}
-template <int kBits>
-inline V Rotr(V x) {
-  return _mm512_maskz_ror_epi32(0xFFFF, x, kBits);
-}
-
-struct Tables {
-  const std::uint32_t* s0;
-  const std::uint32_t* s1;
-  const std::uint32_t* s2;
-  const std::uint32_t* s3;
-  V byte1;  // shuffle that zero-extends byte 1 of every word
-  V byte2;  // the same for byte 2
-};
-
+// (GCC 12's header builds the all-lanes shifts and gathers on an undefined vector that
+// -Wmaybe-uninitialized reports; the zero-masked forms with every lane selected are the same
+// instructions.)
 inline V Lookup(const std::uint32_t* table, V index) {
   return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, index, table, 4);
 }
 
 inline V HighByte(V x) { return _mm512_maskz_srli_epi32(0xFFFF, x, 24); }
 
-// g on every lane of x (G0) and of x rotated left by 8 bits (G1).
-inline V G0(const Tables& t, V x) {
-  const V low = _mm512_and_si512(x, _mm512_set1_epi32(0xFF));
-  return _mm512_ternarylogic_epi32(
-      _mm512_xor_si512(Lookup(t.s0, low), Lookup(t.s1, _mm512_shuffle_epi8(x, t.byte1))),
-      Lookup(t.s2, _mm512_shuffle_epi8(x, t.byte2)), Lookup(t.s3, HighByte(x)), 0x96);
-}
+class GatheredSboxes {
+ public:
+  explicit GatheredSboxes(const std::uint32_t (*sbox)[256]) : s_(sbox) {}
 
-inline V G1(const Tables& t, V x) {
-  const V low = _mm512_and_si512(x, _mm512_set1_epi32(0xFF));
-  return _mm512_ternarylogic_epi32(_mm512_xor_si512(Lookup(t.s0, HighByte(x)), Lookup(t.s1, low)),
-                                   Lookup(t.s2, _mm512_shuffle_epi8(x, t.byte1)),
-                                   Lookup(t.s3, _mm512_shuffle_epi8(x, t.byte2)), 0x96);
-}
+  V G0(V x) const {
+    return _mm512_ternarylogic_epi32(
+        _mm512_xor_si512(Lookup(s_[0], LowByte(x)), Lookup(s_[1], Byte1(x))),
+        Lookup(s_[2], Byte2(x)), Lookup(s_[3], HighByte(x)), 0x96);
+  }
 
-inline V Key(const std::uint32_t* k, int i) { return _mm512_set1_epi32(static_cast<int>(k[i])); }
+  V G1(V x) const {
+    return _mm512_ternarylogic_epi32(
+        _mm512_xor_si512(Lookup(s_[0], HighByte(x)), Lookup(s_[1], LowByte(x))),
+        Lookup(s_[2], Byte1(x)), Lookup(s_[3], Byte2(x)), 0x96);
+  }
 
-// kSets x 16 blocks at in; lane masks (one per 4-block vector) let the last step run short.
-template <int kSets, bool kEncrypt>
-void Step(const std::uint32_t* k, const Tables& t, const std::uint8_t* in, std::uint8_t* out,
-          const __mmask16* masks) {
-  V a[kSets], b[kSets], c[kSets], d[kSets];
-  for (int i = 0; i < kSets; ++i) {
-    const std::uint8_t* p = in + 256 * i;
-    a[i] = _mm512_maskz_loadu_epi32(masks[4 * i], p);
-    b[i] = _mm512_maskz_loadu_epi32(masks[4 * i + 1], p + 64);
-    c[i] = _mm512_maskz_loadu_epi32(masks[4 * i + 2], p + 128);
-    d[i] = _mm512_maskz_loadu_epi32(masks[4 * i + 3], p + 192);
-    Transpose(a[i], b[i], c[i], d[i]);
-  }
-  if constexpr (kEncrypt) {
-    for (int i = 0; i < kSets; ++i) {
-      a[i] = _mm512_xor_si512(a[i], Key(k, 0));
-      b[i] = _mm512_xor_si512(b[i], Key(k, 1));
-      c[i] = _mm512_xor_si512(c[i], Key(k, 2));
-      d[i] = _mm512_xor_si512(d[i], Key(k, 3));
-    }
-    // Two rounds per pass; the halves trade places by renaming instead of swapping.
-    for (int r = 0; r < 16; r += 2) {
-      for (int i = 0; i < kSets; ++i) {
-        const V t0 = G0(t, a[i]);
-        const V t1 = G1(t, b[i]);
-        const V f0 = _mm512_add_epi32(_mm512_add_epi32(t0, t1), Key(k, 2 * r + 8));
-        const V f1 =
-            _mm512_add_epi32(_mm512_add_epi32(t0, _mm512_add_epi32(t1, t1)), Key(k, 2 * r + 9));
-        c[i] = Rotr<1>(_mm512_xor_si512(c[i], f0));
-        d[i] = _mm512_xor_si512(Rotl<1>(d[i]), f1);
-      }
-      for (int i = 0; i < kSets; ++i) {
-        const V t0 = G0(t, c[i]);
-        const V t1 = G1(t, d[i]);
-        const V f0 = _mm512_add_epi32(_mm512_add_epi32(t0, t1), Key(k, 2 * r + 10));
-        const V f1 =
-            _mm512_add_epi32(_mm512_add_epi32(t0, _mm512_add_epi32(t1, t1)), Key(k, 2 * r + 11));
-        a[i] = Rotr<1>(_mm512_xor_si512(a[i], f0));
-        b[i] = _mm512_xor_si512(Rotl<1>(b[i]), f1);
-      }
-    }
-    // The last round's swap is undone: the output starts with c and d.
-    for (int i = 0; i < kSets; ++i) {
-      V w0 = _mm512_xor_si512(c[i], Key(k, 4));
-      V w1 = _mm512_xor_si512(d[i], Key(k, 5));
-      V w2 = _mm512_xor_si512(a[i], Key(k, 6));
-      V w3 = _mm512_xor_si512(b[i], Key(k, 7));
-      a[i] = w0;
-      b[i] = w1;
-      c[i] = w2;
-      d[i] = w3;
-    }
-  } else {
-    // The input's words are c, d, a, b of the last round.
-    for (int i = 0; i < kSets; ++i) {
-      const V w0 = _mm512_xor_si512(a[i], Key(k, 4));
-      const V w1 = _mm512_xor_si512(b[i], Key(k, 5));
-      a[i] = _mm512_xor_si512(c[i], Key(k, 6));
-      b[i] = _mm512_xor_si512(d[i], Key(k, 7));
-      c[i] = w0;
-      d[i] = w1;
-    }
-    for (int r = 14; r >= 0; r -= 2) {
-      for (int i = 0; i < kSets; ++i) {
-        const V t0 = G0(t, c[i]);
-        const V t1 = G1(t, d[i]);
-        const V f0 = _mm512_add_epi32(_mm512_add_epi32(t0, t1), Key(k, 2 * r + 10));
-        const V f1 =
-            _mm512_add_epi32(_mm512_add_epi32(t0, _mm512_add_epi32(t1, t1)), Key(k, 2 * r + 11));
-        a[i] = _mm512_xor_si512(Rotl<1>(a[i]), f0);
-        b[i] = Rotr<1>(_mm512_xor_si512(b[i], f1));
-      }
-      for (int i = 0; i < kSets; ++i) {
-        const V t0 = G0(t, a[i]);
-        const V t1 = G1(t, b[i]);
-        const V f0 = _mm512_add_epi32(_mm512_add_epi32(t0, t1), Key(k, 2 * r + 8));
-        const V f1 =
-            _mm512_add_epi32(_mm512_add_epi32(t0, _mm512_add_epi32(t1, t1)), Key(k, 2 * r + 9));
-        c[i] = _mm512_xor_si512(Rotl<1>(c[i]), f0);
-        d[i] = Rotr<1>(_mm512_xor_si512(d[i], f1));
-      }
-    }
-    for (int i = 0; i < kSets; ++i) {
-      a[i] = _mm512_xor_si512(a[i], Key(k, 0));
-      b[i] = _mm512_xor_si512(b[i], Key(k, 1));
-      c[i] = _mm512_xor_si512(c[i], Key(k, 2));
-      d[i] = _mm512_xor_si512(d[i], Key(k, 3));
-    }
-  }
-  for (int i = 0; i < kSets; ++i) {
-    Transpose(a[i], b[i], c[i], d[i]);
-    std::uint8_t* p = out + 256 * i;
-    _mm512_mask_storeu_epi32(p, masks[4 * i], a[i]);
-    _mm512_mask_storeu_epi32(p + 64, masks[4 * i + 1], b[i]);
-    _mm512_mask_storeu_epi32(p + 128, masks[4 * i + 2], c[i]);
-    _mm512_mask_storeu_epi32(p + 192, masks[4 * i + 3], d[i]);
-  }
-}
+ private:
+  static V LowByte(V x) { return _mm512_and_si512(x, _mm512_set1_epi32(0xFF)); }
+  // Byte shuffles work within 128-bit lanes, so each word's source byte is named by its
+  // offset in the lane.
+  V Byte1(V x) const { return _mm512_shuffle_epi8(x, byte1_); }
+  V Byte2(V x) const { return _mm512_shuffle_epi8(x, byte2_); }
 
-template <bool kEncrypt>
-void Run(const std::uint32_t* k, const Tables& t, const std::uint8_t* in, std::uint8_t* out,
-         std::size_t count) {
-  static constexpr __mmask16 kAll[8] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-                                        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  for (; count >= 32; count -= 32, in += 512, out += 512) Step<2, kEncrypt>(k, t, in, out, kAll);
-  if (count >= 16) {
-    Step<1, kEncrypt>(k, t, in, out, kAll);
-    count -= 16;
-    in += 256;
-    out += 256;
-  }
-  if (count > 0) {
-    // Loads and stores only the words of the blocks that are there: four per block.
-    __mmask16 masks[4];
-    for (int v = 0; v < 4; ++v) {
-      const std::size_t blocks = count > 4u * v ? count - 4u * v : 0;
-      masks[v] = blocks >= 4 ? 0xFFFF : static_cast<__mmask16>((1u << (4 * blocks)) - 1);
-    }
-    Step<1, kEncrypt>(k, t, in, out, masks);
-  }
-}
+  const std::uint32_t (*s_)[256];
+  const V byte1_ = _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001);
+  const V byte2_ = _mm512_set4_epi32(0x8080800E, 0x8080800A, 0x80808006, 0x80808002);
+};
 
 }  // namespace
 
-void RunAvx512(const std::uint32_t* k, const std::uint32_t (*sbox)[256], bool encrypt,
-               const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
-  // Byte shuffles work within 128-bit lanes, so each word's source byte is named by its
-  // offset in the lane.
-  const Tables t{sbox[0],
-                 sbox[1],
-                 sbox[2],
-                 sbox[3],
-                 _mm512_set4_epi32(0x8080800D, 0x80808009, 0x80808005, 0x80808001),
-                 _mm512_set4_epi32(0x8080800E, 0x8080800A, 0x80808006, 0x80808002)};
-  if (encrypt) {
-    Run<true>(k, t, in, out, count);
-  } else {
-    Run<false>(k, t, in, out, count);
-  }
+void RunAvx512(const KeyTables& key, bool encrypt, const std::uint8_t* in, std::uint8_t* out,
+               std::size_t count) {
+  RunLanes(key.subkeys, GatheredSboxes(key.sbox), encrypt, in, out, count);
 }
 
 }  // namespace quillan::twofish_internal

@@ -1,5 +1,5 @@
-// Twofish's multi-block transform and each of its paths (portable, AVX-512) held to the
-// one-block transform.
+// Twofish's multi-block transform and each of its paths (portable, AVX-512 gathers, AVX-512
+// byte permutes) held to the one-block transform.
 #include <gtest/gtest.h>
 
 #include <algorithm>
