@@ -3,15 +3,19 @@
 #   tools/dev.sh start   build, then start the tool
 #   tools/dev.sh test    build and test normally, then again with AddressSanitizer and
 #                        UndefinedBehaviorSanitizer, then the scheme's threads test with
-#                        ThreadSanitizer
+#                        ThreadSanitizer, then every fuzz target briefly under libFuzzer
 #   tools/dev.sh build   build only (build/release)
+#   tools/dev.sh fuzz [SECONDS]
+#                        build the fuzz targets for libFuzzer (clang, with AddressSanitizer
+#                        and UndefinedBehaviorSanitizer) and run each for SECONDS (default 60)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 # Debian packages the build and the tests need. Crypto++ and Botan are test oracles only;
-# GMP does the big-number arithmetic, ISA-L the CRC-32.
+# GMP does the big-number arithmetic, ISA-L the CRC-32. clang and its runtime libraries build
+# the fuzz targets for libFuzzer.
 # tango-icon-theme (public domain) gives the toolbar's pictures; a CJK font shows Chinese.
 # The window's tests run it under Xvfb and drive it through real X input (xdotool), the
 # clipboard (xclip) and the accessibility bus (AT-SPI from Python).
@@ -19,7 +23,7 @@ packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libgtk-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev libbotan-2-dev
           libssl-dev libgmp-dev libisal-dev tango-icon-theme fonts-wqy-microhei
           xvfb xdotool xclip dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi
-          gir1.2-atspi-2.0 imagemagick)
+          gir1.2-atspi-2.0 imagemagick clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -51,6 +55,32 @@ run_tests() {  # run_tests DIR
   ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
+# Each fuzz target for $1 seconds from its seed corpus. What the fuzzer finds goes to a
+# scratch directory, so the corpora in the tree stay as they are; a crash, leak, hang or
+# sanitizer report stops the run with the input that caused it.
+run_fuzz() {  # run_fuzz SECONDS
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAN_FUZZ=ON \
+    -DQUILLAN_SANITIZE=ON -DQUILLAN_BUILD_BENCH=OFF
+  cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+  local scratch
+  scratch=$(mktemp -d)
+  for program in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$program" ] || continue
+    local name=${program##*/fuzz_}
+    mkdir -p "$scratch/$name"
+    echo "fuzzing $name for $1 s"
+    if ! "$program" "$scratch/$name" "fuzz/corpus/$name" -max_total_time="$1" -timeout=10 \
+        -rss_limit_mb=4096 -artifact_prefix="$scratch/" -print_final_stats=1 \
+        > "$scratch/$name.log" 2>&1; then
+      tail -n 60 "$scratch/$name.log"
+      echo "fuzz target $name failed; its input and log are in $scratch" >&2
+      return 1
+    fi
+    grep -E "^stat::number_of_executed_units" "$scratch/$name.log" || true
+  done
+  rm -rf "$scratch"
+}
+
 case "${1:-}" in
   start)
     install_missing
@@ -74,13 +104,18 @@ case "${1:-}" in
       -DQUILLAN_BUILD_BENCH=OFF
     cmake --build build/tsan -j "$jobs" --target app_scheme_session_test
     TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/app_scheme_session_test
+    run_fuzz 15
+    ;;
+  fuzz)
+    install_missing
+    run_fuzz "${2:-60}"
     ;;
   build)
     install_missing
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ;;
   *)
-    echo "usage: tools/dev.sh start|test|build" >&2
+    echo "usage: tools/dev.sh start|test|build|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
