@@ -3,10 +3,15 @@
 #include <cryptopp/des.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <type_traits>
 
 #include "support/block_cipher_checks.h"
 #include "support/block_cipher_suite.h"
+#include "support/random_bytes.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -95,6 +100,42 @@ TEST(DesTest, FrameModesMatchCryptopp) {
   for (std::uint32_t bits : {64u, 128u, 192u}) {
     testing::ExpectModesMatchPeer(triple, PeerTripleDes, bits);
   }
+}
+
+// Long runs of blocks go through the widest path this processor has; they must equal
+// Crypto++ block by block, in both directions: DES, two-key and three-key triple DES.
+template <typename Cipher>
+void ExpectLongBlockRunsMatchPeer(std::uint32_t key_bits, std::uint32_t seed) {
+  constexpr std::size_t kBlocks = 301;
+  std::mt19937 rng(seed);
+  const Bytes key = testing::RandomBytes(rng, key_bits / 8);
+  Cipher cipher;
+  cipher.Init(key.data(), key_bits, nullptr);
+  const auto peer = [&](bool encrypt) {
+    return std::is_same_v<Cipher, Des> ? PeerDes(key, key_bits, encrypt)
+                                       : PeerTripleDes(key, key_bits, encrypt);
+  };
+  const Bytes data = testing::RandomBytes(rng, 8 * kBlocks);
+  for (const bool encrypt : {true, false}) {
+    Bytes ours(data.size()), peers(data.size());
+    if (encrypt) {
+      cipher.EncryptECBBlocks(data.data(), ours.data(), kBlocks);
+    } else {
+      cipher.DecryptECBBlocks(data.data(), ours.data(), kBlocks);
+    }
+    const auto reference = peer(encrypt);
+    for (std::size_t i = 0; i < data.size(); i += 8) {
+      reference->ProcessBlock(data.data() + i, peers.data() + i);
+    }
+    EXPECT_EQ(ours, peers) << (encrypt ? "encryption" : "decryption") << ", key bits "
+                           << key_bits;
+  }
+}
+
+TEST(DesTest, LongBlockRunsMatchCryptopp) {
+  ExpectLongBlockRunsMatchPeer<Des>(64, 61);
+  ExpectLongBlockRunsMatchPeer<TripleDes>(128, 67);
+  ExpectLongBlockRunsMatchPeer<TripleDes>(192, 71);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <cryptopp/twofish.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <random>
 
 #include "support/block_cipher_checks.h"
 #include "support/block_cipher_suite.h"
+#include "support/random_bytes.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -72,6 +76,32 @@ TEST(Twofish, AgreesWithCryptoPP) {
   Twofish cipher;
   testing::ExpectEveryKeySizeMatchesPeer(
       cipher, peer, 6, {.first_bits = 4, .key_bytes = 32, .keys_per_size = 3, .blocks = 4});
+}
+
+// Long runs of blocks go through the widest path this processor has; they must equal
+// Crypto++ block by block, in both directions, for each key length.
+TEST(Twofish, LongBlockRunsAgreeWithCryptoPP) {
+  constexpr std::size_t kBlocks = 301;
+  std::mt19937 rng(71);
+  for (const std::uint32_t bits : {128u, 192u, 256u}) {
+    const Bytes key = testing::RandomBytes(rng, bits / 8);
+    Twofish cipher;
+    cipher.Init(key.data(), bits, nullptr);
+    const CryptoPP::Twofish::Encryption peer_encryption(key.data(), key.size());
+    const CryptoPP::Twofish::Decryption peer_decryption(key.data(), key.size());
+    const Bytes data = testing::RandomBytes(rng, 16 * kBlocks);
+    Bytes ours(data.size()), peers(data.size());
+    cipher.EncryptECBBlocks(data.data(), ours.data(), kBlocks);
+    for (std::size_t i = 0; i < data.size(); i += 16) {
+      peer_encryption.ProcessBlock(data.data() + i, peers.data() + i);
+    }
+    EXPECT_EQ(ours, peers) << "encryption, key bits " << bits;
+    cipher.DecryptECBBlocks(data.data(), ours.data(), kBlocks);
+    for (std::size_t i = 0; i < data.size(); i += 16) {
+      peer_decryption.ProcessBlock(data.data() + i, peers.data() + i);
+    }
+    EXPECT_EQ(ours, peers) << "decryption, key bits " << bits;
+  }
 }
 
 }  // namespace
