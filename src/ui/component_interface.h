@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/types.h"
@@ -69,9 +70,15 @@ void* ComponentInterface(std::int32_t number) {
             return AsComponent(object)->GetProperty(index, value) ? 1 : 0;
           });
     case kOpEditBoxExtra:
-      return reinterpret_cast<void*>(+[](void* object, const platform::Message& message) {
-        return AsComponent(object)->ClaimsKey(message);
-      });
+      // Only a type that claims keys of its own (the edit box) has the operation.
+      if constexpr (std::is_same_v<decltype(&T::ClaimsKey),
+                                   bool (Component::*)(const platform::Message&)>) {
+        return nullptr;
+      } else {
+        return reinterpret_cast<void*>(+[](void* object, const platform::Message& message) {
+          return AsComponent(object)->ClaimsKey(message);
+        });
+      }
     default:
       return nullptr;
   }

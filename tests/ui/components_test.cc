@@ -5,6 +5,8 @@
 
 #include "runtime/core_commands.h"
 #include "ui/combo_box_component.h"
+#include "ui/component_interface.h"
+#include "ui/core_types.h"
 #include "ui/edit_box_component.h"
 #include "ui/font_property.h"
 #include "ui/form_fixture.h"
@@ -270,6 +272,20 @@ TEST_F(ComponentsTest, ComponentDataComesBackAsItWasStored) {
   std::optional<EditBoxData> input = ReadEditBoxData(data_of(kInput));
   ASSERT_TRUE(input.has_value());
   EXPECT_EQ(input->content, "typed");
+}
+
+TEST(CoreTypes, OnlyTheEditBoxHasTheKeyClaimOperation) {
+  const runtime::DataTypeEntry* types = CoreDataTypes();
+  const struct {
+    std::uint32_t type;
+    bool claims_keys;
+  } kCases[] = {{kWindowType, false}, {kEditBoxType, true}, {kLabelType, false},
+                {kComboBoxType, false}};
+  for (const auto& c : kCases) {
+    const runtime::DataTypeEntry& entry = types[c.type - 1];
+    EXPECT_EQ(entry.interface_function(kOpEditBoxExtra) != nullptr, c.claims_keys) << c.type;
+    EXPECT_NE(entry.interface_function(kOpCreate), nullptr) << c.type;
+  }
 }
 
 }  // namespace
