@@ -150,11 +150,11 @@ namespace {
 // How many blocks the multi-block transform keeps in flight.
 constexpr int kLanes = 4;
 
-// N independent blocks, each round applied to all of them before the next, so that one
-// block's lookups overlap the dependency chains of the others. Round types run 1, 2, 3
-// repeating; each group of three ends with the halves exchanged, so an even number of groups
-// leaves them in place for rounds 13..16 of long keys.
-// The rounds on the halves of N blocks; the result's halves are r, l in that order.
+// The rounds on the halves of N independent blocks, each round applied to all of them before
+// the next, so that one block's lookups overlap the dependency chains of the others; the
+// result's halves are r, l in that order. Round types run 1, 2, 3 repeating; each group of
+// three ends with the halves exchanged, so an even number of groups leaves them in place for
+// rounds 13..16 of long keys.
 template <int N>
 [[gnu::always_inline]] inline void EncryptRounds(const std::uint32_t* km, const std::uint32_t* kr,
                                                  bool long_key, std::uint32_t* l,
@@ -174,31 +174,11 @@ template <int N>
   }
 }
 
+// The same rounds backwards.
 template <int N>
-[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
-                                                bool long_key, const std::uint8_t* in,
-                                                std::uint8_t* out) {
-  std::uint32_t l[N], r[N];
-  for (int j = 0; j < N; ++j) {
-    l[j] = LoadBe32(in + 8 * j);
-    r[j] = LoadBe32(in + 8 * j + 4);
-  }
-  EncryptRounds<N>(km, kr, long_key, l, r);
-  for (int j = 0; j < N; ++j) {
-    StoreBe32(out + 8 * j, r[j]);
-    StoreBe32(out + 8 * j + 4, l[j]);
-  }
-}
-
-template <int N>
-[[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
-                                                bool long_key, const std::uint8_t* in,
-                                                std::uint8_t* out) {
-  std::uint32_t l[N], r[N];
-  for (int j = 0; j < N; ++j) {
-    l[j] = LoadBe32(in + 8 * j);
-    r[j] = LoadBe32(in + 8 * j + 4);
-  }
+[[gnu::always_inline]] inline void DecryptRounds(const std::uint32_t* km, const std::uint32_t* kr,
+                                                 bool long_key, std::uint32_t* l,
+                                                 std::uint32_t* r) {
   if (long_key) {
     for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[15], kr[15]);
     for (int j = 0; j < N; ++j) r[j] ^= F3(l[j], km[14], kr[14]);
@@ -212,10 +192,41 @@ template <int N>
     for (int j = 0; j < N; ++j) l[j] ^= F1(r[j], km[i], kr[i]);
     for (int j = 0; j < N; ++j) std::swap(l[j], r[j]);
   }
+}
+
+// N blocks from in to out (which may be the same).
+template <int N, bool kEncrypt>
+[[gnu::always_inline]] inline void CryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                              bool long_key, const std::uint8_t* in,
+                                              std::uint8_t* out) {
+  std::uint32_t l[N], r[N];
+  for (int j = 0; j < N; ++j) {
+    l[j] = LoadBe32(in + 8 * j);
+    r[j] = LoadBe32(in + 8 * j + 4);
+  }
+  if constexpr (kEncrypt) {
+    EncryptRounds<N>(km, kr, long_key, l, r);
+  } else {
+    DecryptRounds<N>(km, kr, long_key, l, r);
+  }
   for (int j = 0; j < N; ++j) {
     StoreBe32(out + 8 * j, r[j]);
     StoreBe32(out + 8 * j + 4, l[j]);
   }
+}
+
+template <int N>
+[[gnu::always_inline]] inline void EncryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                                bool long_key, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  CryptLanes<N, true>(km, kr, long_key, in, out);
+}
+
+template <int N>
+[[gnu::always_inline]] inline void DecryptLanes(const std::uint32_t* km, const std::uint32_t* kr,
+                                                bool long_key, const std::uint8_t* in,
+                                                std::uint8_t* out) {
+  CryptLanes<N, false>(km, kr, long_key, in, out);
 }
 
 }  // namespace
