@@ -147,7 +147,7 @@ namespace sha512_internal {
   SecureFillObject(w, 0);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 
 // The code of this section may use AVX2, BMI (andn) and BMI2 (rorx: rotations that leave the
 // flags and their source alone); it runs only where Avx2Usable() said yes.
@@ -159,6 +159,116 @@ namespace sha512_internal {
 #endif
 
 namespace {
+
+// Step i as Step does it, written out instruction by instruction. A block's 80 steps are two
+// chains of dependent instructions, through e and through a, and on wide processors their
+// length rather than the instruction count sets the speed; GCC orders the sums so that each
+// chain takes five instructions a step. Here each takes four:
+//   new e = ((d + h + wk) + Ch(e, f, g)) + Sigma1(e),
+//   new a = ((new e + (b & c) - d) + (a & (b ^ c))) + Sigma0(a),
+// where everything but the last term is ready before the last term is, and the majority is
+// split into its two disjoint halves (b & c) and a & (b ^ c). Ch likewise is (e & f) + (~e & g).
+// bc holds b ^ c and leaves a ^ b, the next step's b ^ c. The new e ends in the register that
+// held h and the new a in the one that held d, and the two variables swap their names, so that
+// no value moves.
+template <std::size_t i>
+[[gnu::always_inline]] inline void StepInRegisters(std::uint64_t (&v)[8], std::uint64_t& bc,
+                                                   const std::uint64_t& wk) {
+  const std::uint64_t a = v[(8 - i) % 8];
+  const std::uint64_t b = v[(9 - i) % 8];
+  std::uint64_t& d = v[(11 - i) % 8];
+  const std::uint64_t e = v[(12 - i) % 8];
+  const std::uint64_t f = v[(13 - i) % 8];
+  const std::uint64_t g = v[(14 - i) % 8];
+  std::uint64_t& h = v[(15 - i) % 8];
+  std::uint64_t new_e = h;
+  std::uint64_t new_a = d;
+  std::uint64_t part;
+  std::uint64_t sigma;
+  std::uint64_t ab;
+  asm("add %[wk], %[new_e]\n\t"
+      "add %[new_a], %[new_e]\n\t"
+      "mov %[f], %[part]\n\t"
+      "and %[e], %[part]\n\t"
+      "rorx $14, %[e], %[sigma]\n\t"
+      "add %[part], %[new_e]\n\t"
+      "andn %[g], %[e], %[part]\n\t"
+      "add %[part], %[new_e]\n\t"
+      "rorx $18, %[e], %[part]\n\t"
+      "xor %[part], %[sigma]\n\t"
+      "rorx $41, %[e], %[part]\n\t"
+      "xor %[part], %[sigma]\n\t"
+      "andn %[b], %[bc], %[part]\n\t"
+      "add %[sigma], %[new_e]\n\t"
+      "sub %[new_a], %[part]\n\t"
+      "mov %[a], %[ab]\n\t"
+      "and %[a], %[bc]\n\t"
+      "lea (%[new_e], %[part]), %[new_a]\n\t"
+      "rorx $28, %[a], %[sigma]\n\t"
+      "xor %[b], %[ab]\n\t"
+      "rorx $34, %[a], %[part]\n\t"
+      "add %[bc], %[new_a]\n\t"
+      "xor %[part], %[sigma]\n\t"
+      "rorx $39, %[a], %[part]\n\t"
+      "xor %[part], %[sigma]\n\t"
+      "add %[sigma], %[new_a]"
+      : [new_e] "+r"(new_e), [new_a] "+r"(new_a), [bc] "+r"(bc), [part] "=&r"(part),
+        [sigma] "=&r"(sigma), [ab] "=&r"(ab)
+      : [a] "r"(a), [b] "r"(b), [e] "r"(e), [f] "r"(f), [g] "r"(g), [wk] "m"(wk)
+      : "cc");
+  d = new_e;
+  h = new_a;
+  bc = ab;
+}
+
+// The working variables start from the state and are added into it word by word, each word
+// passing through a register: GCC otherwise vectorises these copies and additions and then
+// keeps the working variables in memory between the rounds of the loop.
+[[gnu::always_inline]] inline void LoadWorking(const std::uint64_t (&state)[8],
+                                               std::uint64_t (&v)[8]) {
+  Unroll<8>([&](auto k) {
+    std::uint64_t word = state[k];
+    asm("" : "+r"(word));
+    v[k] = word;
+  });
+}
+
+[[gnu::always_inline]] inline void AddWorking(std::uint64_t (&state)[8],
+                                              const std::uint64_t (&v)[8]) {
+  Unroll<8>([&](auto k) {
+    std::uint64_t word = state[k] + v[k];
+    asm("" : "+r"(word));
+    state[k] = word;
+  });
+}
+
+// Sixteen steps of one block, each step i preceded by between(i). The vector code lays out
+// the W + K of kLanes blocks pair by pair, the blocks side by side: those of step i at
+// wk[2 * kLanes * (i / 2) + i % 2], wk pointing at this block's first word of the sixteen.
+// Sixteen steps bring the working variables back to their places, so a loop over rounds of
+// sixteen keeps the code small enough for the processor's decoded-code cache.
+template <std::size_t kLanes, typename Between>
+inline void SixteenSteps(std::uint64_t (&v)[8], std::uint64_t& bc, const std::uint64_t* wk,
+                         Between&& between) {
+  Unroll<16>([&](auto step) {
+    constexpr std::size_t i = step;
+    between(step);
+    StepInRegisters<i>(v, bc, wk[2 * kLanes * (i / 2) + i % 2]);
+  });
+}
+
+// The 80 steps of one block over its W + K worked out before (laid out as for SixteenSteps).
+template <std::size_t kLanes>
+[[gnu::noinline, gnu::flatten]] void StepsOverSchedule(std::uint64_t (&state)[8],
+                                                      const std::uint64_t* wk) {
+  std::uint64_t v[8];
+  LoadWorking(state, v);
+  std::uint64_t bc = v[1] ^ v[2];
+  for (std::size_t round = 0; round < 80; round += 16) {
+    SixteenSteps<kLanes>(v, bc, wk + kLanes * round, [](auto) {});
+  }
+  AddWorking(state, v);
+}
 
 // Per 64-bit lane: rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); the rotation by a whole byte is a
 // byte shuffle.
@@ -177,90 +287,82 @@ inline __m256i SmallSigma1(__m256i x) {
   return _mm256_xor_si256(_mm256_xor_si256(rotr19, rotr61), _mm256_srli_epi64(x, 6));
 }
 
-// Pair p of the message schedule of two blocks: W[2p] + K[2p] and W[2p + 1] + K[2p + 1] of
-// each, stored to first_wk and second_wk. The 128-bit half 0 of every vector holds words of
-// first, half 1 those of second; x is the window of the last 16 words as eight vectors of two
-// words. The words 15 and 7 back straddle two vectors and are put together by alignr, which
-// works within each half and so on both blocks at once.
-template <std::size_t p>
-[[gnu::always_inline]] inline void SchedulePair(__m256i (&x)[8], const std::uint8_t* first,
-                                                const std::uint8_t* second,
-                                                std::uint64_t* first_wk,
-                                                std::uint64_t* second_wk) {
-  __m256i& words = x[p % 8];
-  if constexpr (p < 8) {
-    const __m256i byte_order = _mm256_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607,
-                                                 0x08090a0b0c0d0e0f, 0x0001020304050607);
-    words = _mm256_shuffle_epi8(
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second + 16 * p),
-                            reinterpret_cast<const __m128i*>(first + 16 * p)),
-        byte_order);
-  } else {
-    const __m256i w15 = _mm256_alignr_epi8(x[(p + 1) % 8], words, 8);
-    const __m256i w7 = _mm256_alignr_epi8(x[(p + 5) % 8], x[(p + 4) % 8], 8);
-    words = _mm256_add_epi64(_mm256_add_epi64(words, SmallSigma0(w15)),
-                             _mm256_add_epi64(w7, SmallSigma1(x[(p + 7) % 8])));
-  }
-  const __m256i wk = _mm256_add_epi64(
-      words, _mm256_broadcastsi128_si256(
-                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 2 * p))));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(first_wk + 2 * p), _mm256_castsi256_si128(wk));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(second_wk + 2 * p),
-                   _mm256_extracti128_si256(wk, 1));
+// The message schedule of two blocks, pair by pair of words: the 128-bit half 0 of every
+// vector holds two words of the first block, half 1 those of the second. x is the window of
+// the last 16 words as eight vectors, x[p % 8] holding pair p. Each pair's W + K (k: its two
+// constants) goes to wk in one store, both blocks side by side.
+inline void StorePairSum(__m256i words, const std::uint64_t* k, std::uint64_t* wk) {
+  const __m256i sum = _mm256_add_epi64(
+      words, _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(wk), sum);
 }
 
-// The steps of first, with the schedule of first and second worked out along the way, four
-// pairs ahead of the step that needs them: the vector work then sits between the scalar steps
-// in program order, where the processor overlaps the two. second's W + K go to second_wk.
+// Pair p < 8: words 2p and 2p + 1 of the blocks themselves.
+template <std::size_t p>
+[[gnu::always_inline]] inline void LoadPair(__m256i (&x)[8], const std::uint8_t* first,
+                                            const std::uint8_t* second, std::uint64_t* wk) {
+  const __m256i byte_order = _mm256_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607,
+                                               0x08090a0b0c0d0e0f, 0x0001020304050607);
+  x[p] = _mm256_shuffle_epi8(
+      _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second + 16 * p),
+                          reinterpret_cast<const __m128i*>(first + 16 * p)),
+      byte_order);
+  StorePairSum(x[p], kK + 2 * p, wk + 4 * p);
+}
+
+// A later pair (its number q mod 8) from the eight before it. The words 15 and 7 back
+// straddle two vectors and are put together by alignr, which works within each half and so on
+// both blocks at once.
+template <std::size_t q>
+[[gnu::always_inline]] inline void ExtendPair(__m256i (&x)[8], const std::uint64_t* k,
+                                              std::uint64_t* wk) {
+  __m256i& words = x[q];
+  const __m256i w15 = _mm256_alignr_epi8(x[(q + 1) % 8], words, 8);
+  const __m256i w7 = _mm256_alignr_epi8(x[(q + 5) % 8], x[(q + 4) % 8], 8);
+  words = _mm256_add_epi64(_mm256_add_epi64(words, SmallSigma0(w15)),
+                           _mm256_add_epi64(w7, SmallSigma1(x[(q + 7) % 8])));
+  StorePairSum(words, k, wk);
+}
+
+// The steps of first, with the schedule of first and second worked out along the way, sixteen
+// steps ahead of the steps that need it: the vector work then sits between the scalar steps
+// in program order, where the processor overlaps the two. Both blocks' W + K go to wk (laid
+// out as for SixteenSteps with two lanes).
 [[gnu::noinline, gnu::flatten]] void StepsSchedulingTwoBlocks(std::uint64_t (&state)[8],
                                                              const std::uint8_t* first,
                                                              const std::uint8_t* second,
-                                                             std::uint64_t (&second_wk)[80]) {
-  constexpr std::size_t kLead = 4;
-  std::uint64_t first_wk[80];
+                                                             std::uint64_t (&wk)[2 * 80]) {
   __m256i x[8];
-  Unroll<kLead>([&](auto pair) { SchedulePair<pair>(x, first, second, first_wk, second_wk); });
+  Unroll<8>([&](auto pair) { LoadPair<pair>(x, first, second, wk); });
   std::uint64_t v[8];
-  for (int i = 0; i < 8; ++i) v[i] = state[i];
+  LoadWorking(state, v);
   std::uint64_t bc = v[1] ^ v[2];
-  Unroll<80>([&](auto step) {
-    constexpr std::size_t i = step;
-    if constexpr (i % 2 == 0 && i / 2 + kLead < 40) {
-      SchedulePair<i / 2 + kLead>(x, first, second, first_wk, second_wk);
-    }
-    Step<i>(v, bc, first_wk[i]);
-  });
-  for (int i = 0; i < 8; ++i) state[i] += v[i];
-  SecureFillObject(first_wk, 0);
-}
-
-// The 80 steps of one block over its W + K worked out before.
-[[gnu::noinline, gnu::flatten]] void StepsOverSchedule(std::uint64_t (&state)[8],
-                                                      const std::uint64_t (&wk)[80]) {
-  std::uint64_t v[8];
-  for (int i = 0; i < 8; ++i) v[i] = state[i];
-  std::uint64_t bc = v[1] ^ v[2];
-  Unroll<80>([&](auto step) {
-    constexpr std::size_t i = step;
-    Step<i>(v, bc, wk[i]);
-  });
-  for (int i = 0; i < 8; ++i) state[i] += v[i];
+  for (std::size_t round = 0; round < 64; round += 16) {
+    const std::uint64_t* next_k = kK + round + 16;
+    std::uint64_t* next_wk = wk + 2 * (round + 16);
+    SixteenSteps<2>(v, bc, wk + 2 * round, [&](auto step) {
+      constexpr std::size_t i = step;
+      if constexpr (i % 2 == 0) ExtendPair<i / 2>(x, next_k + i, next_wk + 2 * i);
+    });
+  }
+  SixteenSteps<2>(v, bc, wk + 2 * 64, [](auto) {});
+  AddWorking(state, v);
 }
 
 }  // namespace
 
 void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks,
                       std::size_t count) {
-  std::uint64_t second_wk[80];
+  std::uint64_t wk[2 * 80];
   for (; count >= 2; count -= 2, blocks += 256) {
-    StepsSchedulingTwoBlocks(state, blocks, blocks + 128, second_wk);
-    StepsOverSchedule(state, second_wk);
+    StepsSchedulingTwoBlocks(state, blocks, blocks + 128, wk);
+    StepsOverSchedule<2>(state, wk + 2);
   }
   if (count == 1) {
     // A lone block fills both halves; the second schedule goes unused.
-    StepsSchedulingTwoBlocks(state, blocks, blocks, second_wk);
+    StepsSchedulingTwoBlocks(state, blocks, blocks, wk);
   }
-  SecureFillObject(second_wk, 0);
+  SecureFillObject(wk, 0);
 }
 
 #if defined(__clang__)
@@ -284,14 +386,22 @@ namespace {
 
 constexpr int kXor3 = 0x96;
 
-// Pair p of the message schedule of four blocks, as SchedulePair does it for two: lane k of
-// every vector holds words of block k, whose W + K go to wk[k].
-template <std::size_t p>
-[[gnu::always_inline]] inline void ScheduleFourBlocksPair(__m512i (&x)[8],
-                                                          const std::uint8_t* const (&block)[4],
-                                                          std::uint64_t* const (&wk)[4]) {
-  __m512i& words = x[p % 8];
-  if constexpr (p < 8) {
+// The schedule of four blocks in zmm registers, pair by pair as for two blocks in
+// StepsSchedulingTwoBlocks: lane k of every vector holds words of block k.
+struct FourBlockSchedule {
+  static constexpr std::size_t kLanes = 4;
+  using Vector = __m512i;
+
+  static void StorePairSum(__m512i words, const std::uint64_t* k, std::uint64_t* wk) {
+    const __m512i sum = _mm512_add_epi64(
+        words, _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k))));
+    _mm512_storeu_si512(wk, sum);
+  }
+
+  template <std::size_t p>
+  [[gnu::always_inline]] static void LoadPair(__m512i (&x)[8],
+                                              const std::uint8_t* const (&block)[4],
+                                              std::uint64_t* wk) {
     const __m512i byte_order = _mm512_set_epi64(
         0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607,
         0x08090a0b0c0d0e0f, 0x0001020304050607, 0x08090a0b0c0d0e0f, 0x0001020304050607);
@@ -302,67 +412,106 @@ template <std::size_t p>
     loaded = _mm512_inserti32x4(loaded, load(1), 1);
     loaded = _mm512_inserti32x4(loaded, load(2), 2);
     loaded = _mm512_inserti32x4(loaded, load(3), 3);
-    words = _mm512_shuffle_epi8(loaded, byte_order);
-  } else {
-    const __m512i w15 = _mm512_alignr_epi8(x[(p + 1) % 8], words, 8);
-    const __m512i w7 = _mm512_alignr_epi8(x[(p + 5) % 8], x[(p + 4) % 8], 8);
-    const __m512i w2 = x[(p + 7) % 8];
+    x[p] = _mm512_shuffle_epi8(loaded, byte_order);
+    StorePairSum(x[p], kK + 2 * p, wk + 2 * kLanes * p);
+  }
+
+  template <std::size_t q>
+  [[gnu::always_inline]] static void ExtendPair(__m512i (&x)[8], const std::uint64_t* k,
+                                                std::uint64_t* wk) {
+    __m512i& words = x[q];
+    const __m512i w15 = _mm512_alignr_epi8(x[(q + 1) % 8], words, 8);
+    const __m512i w7 = _mm512_alignr_epi8(x[(q + 5) % 8], x[(q + 4) % 8], 8);
+    const __m512i w2 = x[(q + 7) % 8];
     const __m512i sigma0 = _mm512_ternarylogic_epi64(
         _mm512_ror_epi64(w15, 1), _mm512_ror_epi64(w15, 8), _mm512_srli_epi64(w15, 7), kXor3);
     const __m512i sigma1 = _mm512_ternarylogic_epi64(
         _mm512_ror_epi64(w2, 19), _mm512_ror_epi64(w2, 61), _mm512_srli_epi64(w2, 6), kXor3);
     words = _mm512_add_epi64(_mm512_add_epi64(words, sigma0), _mm512_add_epi64(w7, sigma1));
+    StorePairSum(words, k, wk);
   }
-  const __m512i sum = _mm512_add_epi64(
-      words, _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kK + 2 * p))));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[0] + 2 * p), _mm512_castsi512_si128(sum));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[1] + 2 * p), _mm512_extracti32x4_epi32(sum, 1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[2] + 2 * p), _mm512_extracti32x4_epi32(sum, 2));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(wk[3] + 2 * p), _mm512_extracti32x4_epi32(sum, 3));
-}
+};
 
-// The steps of block[0], with the schedule of all four worked out along the way, four pairs
-// ahead of the step that needs them; the other blocks' W + K go to later_wk.
-[[gnu::noinline, gnu::flatten]] void StepsSchedulingFourBlocks(
-    std::uint64_t (&state)[8], const std::uint8_t* const (&block)[4],
-    std::uint64_t (&later_wk)[3][80]) {
-  constexpr std::size_t kLead = 4;
-  std::uint64_t first_wk[80];
-  std::uint64_t* const wk[4] = {first_wk, later_wk[0], later_wk[1], later_wk[2]};
-  __m512i x[8];
-  Unroll<kLead>([&](auto pair) { ScheduleFourBlocksPair<pair>(x, block, wk); });
+// The schedule of one block (block[0]) in xmm registers, for the blocks short of a group of
+// four: it stores a quarter of the W + K, so there is a quarter to wipe.
+struct OneBlockSchedule {
+  static constexpr std::size_t kLanes = 1;
+  using Vector = __m128i;
+
+  static void StorePairSum(__m128i words, const std::uint64_t* k, std::uint64_t* wk) {
+    const __m128i sum =
+        _mm_add_epi64(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(k)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(wk), sum);
+  }
+
+  template <std::size_t p>
+  [[gnu::always_inline]] static void LoadPair(__m128i (&x)[8],
+                                              const std::uint8_t* const (&block)[4],
+                                              std::uint64_t* wk) {
+    const __m128i byte_order = _mm_set_epi64x(0x08090a0b0c0d0e0f, 0x0001020304050607);
+    x[p] = _mm_shuffle_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(block[0] + 16 * p)), byte_order);
+    StorePairSum(x[p], kK + 2 * p, wk + 2 * kLanes * p);
+  }
+
+  template <std::size_t q>
+  [[gnu::always_inline]] static void ExtendPair(__m128i (&x)[8], const std::uint64_t* k,
+                                                std::uint64_t* wk) {
+    __m128i& words = x[q];
+    const __m128i w15 = _mm_alignr_epi8(x[(q + 1) % 8], words, 8);
+    const __m128i w7 = _mm_alignr_epi8(x[(q + 5) % 8], x[(q + 4) % 8], 8);
+    const __m128i w2 = x[(q + 7) % 8];
+    const __m128i sigma0 = _mm_ternarylogic_epi64(
+        _mm_ror_epi64(w15, 1), _mm_ror_epi64(w15, 8), _mm_srli_epi64(w15, 7), kXor3);
+    const __m128i sigma1 = _mm_ternarylogic_epi64(
+        _mm_ror_epi64(w2, 19), _mm_ror_epi64(w2, 61), _mm_srli_epi64(w2, 6), kXor3);
+    words = _mm_add_epi64(_mm_add_epi64(words, sigma0), _mm_add_epi64(w7, sigma1));
+    StorePairSum(words, k, wk);
+  }
+};
+
+// The steps of block[0], with the schedule of Schedule::kLanes blocks worked out sixteen
+// steps ahead; their W + K go to wk (laid out as for SixteenSteps).
+template <typename Schedule>
+[[gnu::noinline, gnu::flatten]] void StepsScheduling(std::uint64_t (&state)[8],
+                                                    const std::uint8_t* const (&block)[4],
+                                                    std::uint64_t* wk) {
+  constexpr std::size_t kLanes = Schedule::kLanes;
+  typename Schedule::Vector x[8];
+  Unroll<8>([&](auto pair) { Schedule::template LoadPair<pair>(x, block, wk); });
   std::uint64_t v[8];
-  for (int i = 0; i < 8; ++i) v[i] = state[i];
+  LoadWorking(state, v);
   std::uint64_t bc = v[1] ^ v[2];
-  Unroll<80>([&](auto step) {
-    constexpr std::size_t i = step;
-    if constexpr (i % 2 == 0 && i / 2 + kLead < 40) {
-      ScheduleFourBlocksPair<i / 2 + kLead>(x, block, wk);
-    }
-    Step<i>(v, bc, first_wk[i]);
-  });
-  for (int i = 0; i < 8; ++i) state[i] += v[i];
-  SecureFillObject(first_wk, 0);
+  for (std::size_t round = 0; round < 64; round += 16) {
+    const std::uint64_t* next_k = kK + round + 16;
+    std::uint64_t* next_wk = wk + kLanes * (round + 16);
+    SixteenSteps<kLanes>(v, bc, wk + kLanes * round, [&](auto step) {
+      constexpr std::size_t i = step;
+      if constexpr (i % 2 == 0) {
+        Schedule::template ExtendPair<i / 2>(x, next_k + i, next_wk + kLanes * i);
+      }
+    });
+  }
+  SixteenSteps<kLanes>(v, bc, wk + kLanes * 64, [](auto) {});
+  AddWorking(state, v);
 }
 
 }  // namespace
 
 void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
                         std::size_t count) {
-  std::uint64_t later_wk[3][80];
-  while (count > 0) {
-    // A short tail repeats its last block in the lanes it cannot fill; their schedules go
-    // unused.
-    const std::size_t taken = count < 4 ? count : 4;
-    const std::uint8_t* const block[4] = {blocks, blocks + 128 * (taken > 1 ? 1 : 0),
-                                          blocks + 128 * (taken > 2 ? 2 : 0),
-                                          blocks + 128 * (taken > 3 ? 3 : 0)};
-    StepsSchedulingFourBlocks(state, block, later_wk);
-    for (std::size_t k = 1; k < taken; ++k) StepsOverSchedule(state, later_wk[k - 1]);
-    blocks += 128 * taken;
-    count -= taken;
+  std::uint64_t wk[4 * 80];
+  const std::size_t used_words = count >= 4 ? 4 * 80 : 80;
+  for (; count >= 4; count -= 4, blocks += 4 * 128) {
+    const std::uint8_t* const block[4] = {blocks, blocks + 128, blocks + 256, blocks + 384};
+    StepsScheduling<FourBlockSchedule>(state, block, wk);
+    for (std::size_t k = 1; k < 4; ++k) StepsOverSchedule<4>(state, wk + 2 * k);
   }
-  SecureFillObject(later_wk, 0);
+  for (; count > 0; --count, blocks += 128) {
+    const std::uint8_t* const block[4] = {blocks, blocks, blocks, blocks};
+    StepsScheduling<OneBlockSchedule>(state, block, wk);
+  }
+  SecureFill(wk, 0, sizeof(std::uint64_t) * used_words);
 }
 
 #if defined(__clang__)

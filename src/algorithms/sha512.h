@@ -68,7 +68,8 @@ using CompressFunction = void (*)(std::uint64_t (&)[8], const std::uint8_t*, std
 void CompressPortable(std::uint64_t (&state)[8], const std::uint8_t* blocks, std::size_t count);
 void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks, std::size_t count);
 bool Avx2Usable();
-// The schedule of four blocks at a time in zmm registers; call it only when Avx512Usable().
+// The schedule of four blocks at a time in zmm registers (the blocks short of a group of four
+// one at a time); call it only when Avx512Usable().
 void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
                         std::size_t count);
 bool Avx512Usable();
