@@ -138,8 +138,9 @@ TEST(Sha512, EveryCompressionPathAgreesWithCryptopp) {
   }
 }
 
-// Each vector form against the portable one on random states and runs of 0 to 13 blocks at
-// every alignment.
+// Each vector form against the portable one on random states and runs of 0 to 13 blocks (every
+// short tail after whole groups of two and four), then a few long runs of up to 63, at every
+// alignment.
 TEST(Sha512, VectorCompressionsMatchPortable) {
   for (const CompressionPath& path : Paths()) {
     if (!path.usable || path.compress == sha512_internal::CompressPortable) continue;
@@ -150,7 +151,7 @@ TEST(Sha512, VectorCompressionsMatchPortable) {
       for (int i = 0; i < 8; ++i) {
         portable[i] = vector[i] = (std::uint64_t{rng()} << 32) | rng();
       }
-      const std::size_t count = rng() % 14;
+      const std::size_t count = round < 280 ? rng() % 14 : 14 + rng() % 50;
       const std::size_t offset = rng() % 16;
       const Bytes buffer = RandomBytes(rng, offset + 128 * count);
       sha512_internal::CompressPortable(portable, buffer.data() + offset, count);
