@@ -9,7 +9,14 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw")
+#endif
 
 #include "algorithms/twofish_lanes.h"
 
@@ -62,5 +69,11 @@ void RunAvx512(const KeyTables& key, bool encrypt, const std::uint8_t* in, std::
 }
 
 }  // namespace quillan::twofish_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif

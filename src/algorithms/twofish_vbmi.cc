@@ -12,7 +12,15 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
+// Everything below is compiled for these instructions and runs only where the processor
+// has them.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512vbmi,gfni"))), \
+                             apply_to = function)
+#else
+#pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vbmi,gfni")
+#endif
 
 #include "algorithms/twofish_lanes.h"
 
@@ -105,5 +113,11 @@ void RunAvx512Vbmi(const KeyTables& key, bool encrypt, const std::uint8_t* in, s
 }
 
 }  // namespace quillan::twofish_internal
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 #endif
