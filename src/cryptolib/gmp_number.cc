@@ -1,10 +1,11 @@
 #include "cryptolib/gmp_number.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/montgomery/pow_paths.h"
 
 namespace quillan::gmp {
 
@@ -101,16 +102,28 @@ void ModPow(Number& out, const Number& base, const Number& exponent, const Numbe
     mpz_powm(out.get(), base.get(), exponent.get(), modulus.get());
     return;
   }
-  const mp_size_t n = static_cast<mp_size_t>(mpz_size(modulus.get()));
-  const mp_size_t base_size = static_cast<mp_size_t>(mpz_size(base.get()));
-  const mp_bitcnt_t exponent_bits = mpz_sizeinbase(exponent.get(), 2);
-  std::vector<mp_limb_t> scratch(
-      static_cast<std::size_t>(mpn_sec_powm_itch(base_size, exponent_bits, n)));
-  mp_limb_t* rp = mpz_limbs_write(out.get(), n);
-  mpn_sec_powm(rp, mpz_limbs_read(base.get()), base_size, mpz_limbs_read(exponent.get()),
-               exponent_bits, mpz_limbs_read(modulus.get()), n, scratch.data());
-  mpz_limbs_finish(out.get(), n);
-  SecureFill(scratch.data(), 0, scratch.size() * sizeof(mp_limb_t));
+  // The paths below take a base already reduced; base and modulus are public.
+  if (base.IsZero()) {
+    mpz_set_ui(out.get(), 0);
+    return;
+  }
+  if (mpz_cmp(base.get(), modulus.get()) >= 0) {
+    Number reduced;
+    mpz_mod(reduced.get(), base.get(), modulus.get());
+    ModPow(out, reduced, exponent, modulus);
+    return;
+  }
+  static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t) && GMP_NUMB_BITS == 64);
+  const std::size_t n = mpz_size(modulus.get());
+  const std::size_t modulus_bits = mpz_sizeinbase(modulus.get(), 2);
+  const std::size_t exponent_bits = mpz_sizeinbase(exponent.get(), 2);
+  mp_limb_t* rp = mpz_limbs_write(out.get(), static_cast<mp_size_t>(n));
+  montgomery::PowOnPath(
+      montgomery::FastestPowPath(modulus_bits), reinterpret_cast<std::uint64_t*>(rp),
+      reinterpret_cast<const std::uint64_t*>(mpz_limbs_read(base.get())), mpz_size(base.get()),
+      reinterpret_cast<const std::uint64_t*>(mpz_limbs_read(exponent.get())), exponent_bits,
+      reinterpret_cast<const std::uint64_t*>(mpz_limbs_read(modulus.get())), n);
+  mpz_limbs_finish(out.get(), static_cast<mp_size_t>(n));
 }
 
 }  // namespace quillan::gmp

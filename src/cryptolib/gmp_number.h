@@ -43,9 +43,11 @@ std::string ToEvenHex(const Number& value);
 // Decimal digits of the magnitude without leading zeros; zero gives "0".
 std::string ToDecimal(const Number& value);
 
-// out := base^exponent mod modulus, for 0 < base < modulus. For an odd modulus the time and
-// memory accesses depend only on the sizes of the operands, not on their values, and GMP's
-// scratch space is wiped afterwards; an even modulus takes GMP's ordinary exponentiation.
+// out := base^exponent mod modulus, for 0 < base < modulus (a larger base is reduced first).
+// For an odd modulus the time and memory accesses depend only on the sizes of the operands,
+// not on their values, and the working space is wiped afterwards; the work runs on the
+// fastest path the processor offers (cryptolib/montgomery/pow_paths.h). An even modulus
+// takes GMP's ordinary exponentiation.
 void ModPow(Number& out, const Number& base, const Number& exponent, const Number& modulus);
 
 }  // namespace quillan::gmp

@@ -1,0 +1,58 @@
+#include "cryptolib/montgomery/modular_helpers.h"
+
+#include <gmp.h>
+
+#include <vector>
+
+namespace quillan::montgomery {
+
+namespace {
+
+// Room for a limb and its borrow.
+__extension__ typedef unsigned __int128 Wide;
+
+}  // namespace
+
+std::uint64_t NegatedInverse(std::uint64_t odd) {
+  // odd * odd = 1 mod 8 gives three correct bits; each Newton step doubles them.
+  std::uint64_t inverse = odd;
+  for (int step = 0; step < 5; ++step) inverse *= 2 - odd * inverse;
+  return 0 - inverse;
+}
+
+void PowerOfTwoMod(std::size_t power, const std::uint64_t* modulus, std::size_t limbs,
+                   std::uint64_t* out) {
+  static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t) && GMP_NUMB_BITS == 64);
+  const std::size_t numerator_limbs = power / 64 + 1;
+  if (numerator_limbs < limbs) {
+    // 2^power is already below the modulus.
+    for (std::size_t i = 0; i < limbs; ++i) out[i] = 0;
+    out[power / 64] = std::uint64_t{1} << (power % 64);
+    return;
+  }
+  std::vector<mp_limb_t> numerator(numerator_limbs, 0);
+  numerator.back() = mp_limb_t{1} << (power % 64);
+  std::vector<mp_limb_t> quotient(numerator_limbs - limbs + 1);
+  mpn_tdiv_qr(quotient.data(), reinterpret_cast<mp_limb_t*>(out), 0, numerator.data(),
+              static_cast<mp_size_t>(numerator_limbs), reinterpret_cast<const mp_limb_t*>(modulus),
+              static_cast<mp_size_t>(limbs));
+}
+
+void SubtractIfNotBelow(std::uint64_t* value, const std::uint64_t* modulus, std::size_t limbs) {
+  // First only the final borrow of value - modulus (a borrow means value < modulus), then the
+  // subtraction of the modulus or of zero, so that no secret difference needs a buffer.
+  unsigned borrow = 0;
+  for (std::size_t i = 0; i < limbs; ++i) {
+    const Wide wide = static_cast<Wide>(value[i]) - modulus[i] - borrow;
+    borrow = static_cast<unsigned>(wide >> 64) & 1;
+  }
+  const std::uint64_t subtract = static_cast<std::uint64_t>(borrow) - 1;
+  borrow = 0;
+  for (std::size_t i = 0; i < limbs; ++i) {
+    const Wide wide = static_cast<Wide>(value[i]) - (modulus[i] & subtract) - borrow;
+    value[i] = static_cast<std::uint64_t>(wide);
+    borrow = static_cast<unsigned>(wide >> 64) & 1;
+  }
+}
+
+}  // namespace quillan::montgomery
