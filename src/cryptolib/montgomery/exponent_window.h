@@ -1,6 +1,6 @@
-// The fixed-window walk over a secret exponent that every Montgomery path shares: how wide the
-// window is and which exponent bits a window holds. Both depend only on positions and sizes,
-// never on the exponent's value, so the walk leaks nothing through time or memory.
+// The fixed-window walk of our own Montgomery exponentiation over a secret exponent: how wide
+// the window is and which exponent bits a window holds. Both depend only on positions and
+// sizes, never on the exponent's value, so the walk leaks nothing through time or memory.
 #ifndef QUILLAN_CRYPTOLIB_MONTGOMERY_EXPONENT_WINDOW_H_
 #define QUILLAN_CRYPTOLIB_MONTGOMERY_EXPONENT_WINDOW_H_
 
