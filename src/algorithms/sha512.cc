@@ -270,6 +270,14 @@ template <std::size_t kLanes>
   AddWorking(state, v);
 }
 
+// Asks for the next group of blocks while this one is worked on: the schedule of a group starts
+// from words of every block in it, so the first step waits for the slowest of their loads.
+inline void PrefetchBlocks(const std::uint8_t* blocks, std::size_t count) {
+  for (std::size_t line = 0; line < 128 * count; line += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(blocks + line), _MM_HINT_T0);
+  }
+}
+
 // Per 64-bit lane: rotr(x, 1) ^ rotr(x, 8) ^ (x >> 7); the rotation by a whole byte is a
 // byte shuffle.
 inline __m256i SmallSigma0(__m256i x) {
@@ -355,6 +363,7 @@ void CompressWithAvx2(std::uint64_t (&state)[8], const std::uint8_t* blocks,
                       std::size_t count) {
   std::uint64_t wk[2 * 80];
   for (; count >= 2; count -= 2, blocks += 256) {
+    if (count >= 4) PrefetchBlocks(blocks + 2 * 128, 2);
     StepsSchedulingTwoBlocks(state, blocks, blocks + 128, wk);
     StepsOverSchedule<2>(state, wk + 2);
   }
@@ -504,6 +513,7 @@ void CompressWithAvx512(std::uint64_t (&state)[8], const std::uint8_t* blocks,
   const std::size_t used_words = count >= 4 ? 4 * 80 : 80;
   for (; count >= 4; count -= 4, blocks += 4 * 128) {
     const std::uint8_t* const block[4] = {blocks, blocks + 128, blocks + 256, blocks + 384};
+    if (count >= 8) PrefetchBlocks(blocks + 4 * 128, 4);
     StepsScheduling<FourBlockSchedule>(state, block, wk);
     for (std::size_t k = 1; k < 4; ++k) StepsOverSchedule<4>(state, wk + 2 * k);
   }
