@@ -1,5 +1,6 @@
 #include "platform/gdi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -41,6 +42,16 @@ constexpr int kPredefinedCursors[] = {
 };
 
 }  // namespace
+
+std::string LogFont::FaceName() const {
+  return std::string(face_name.begin(), std::find(face_name.begin(), face_name.end(), '\0'));
+}
+
+void LogFont::SetFaceName(std::string_view name) {
+  face_name.fill('\0');
+  name = name.substr(0, std::min(name.find('\0'), face_name.size() - 1));
+  std::copy(name.begin(), name.end(), face_name.begin());
+}
 
 HFont DefaultGuiFont() { return static_cast<HFont>(kDefaultGuiFontHandle); }
 

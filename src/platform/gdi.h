@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -34,7 +36,16 @@ struct LogFont {
   std::uint8_t clip_precision = 0;
   std::uint8_t quality = 0;
   std::uint8_t pitch_and_family = 0;
+  // GBK bytes, zero-terminated unless all 32 are used; bytes after the terminator are kept
+  // as stored.
   std::array<char, 32> face_name{};
+
+  // The face name up to its terminator.
+  std::string FaceName() const;
+  // Sets the face name, cut to 31 bytes so that a terminator always follows, and clears
+  // the rest of the array.
+  void SetFaceName(std::string_view name);
+
   friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/component.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/control_messages.h"
 #include "platform/message_queue.h"
@@ -138,43 +137,12 @@ void ApplyBorder(platform::Hwnd hwnd, std::int64_t border) {
 }
 
 platform::HFont FontFromBlock(std::span<const std::uint8_t> block) {
-  std::optional<LogFont> stored = ReadLogFont(block);
-  if (!stored) return platform::DefaultGuiFont();
-  platform::LogFont font;
-  font.height = stored->height;
-  font.width = stored->width;
-  font.escapement = stored->escapement;
-  font.orientation = stored->orientation;
-  font.weight = stored->weight;
-  font.italic = stored->italic;
-  font.underline = stored->underline;
-  font.strike_out = stored->strike_out;
-  font.char_set = stored->charset;
-  font.out_precision = stored->out_precision;
-  font.clip_precision = stored->clip_precision;
-  font.quality = stored->quality;
-  font.pitch_and_family = stored->pitch_and_family;
-  std::memcpy(font.face_name.data(), stored->face_name.data(), font.face_name.size());
-  return platform::CreateFontIndirect(font);
+  const std::optional<LogFont> font = ReadLogFont(block);
+  return font ? platform::CreateFontIndirect(*font) : platform::DefaultGuiFont();
 }
 
 std::vector<std::uint8_t> BlockFromFont(const platform::LogFont& font) {
-  LogFont stored;
-  stored.height = font.height;
-  stored.width = font.width;
-  stored.escapement = font.escapement;
-  stored.orientation = font.orientation;
-  stored.weight = font.weight;
-  stored.italic = font.italic;
-  stored.underline = font.underline;
-  stored.strike_out = font.strike_out;
-  stored.charset = font.char_set;
-  stored.out_precision = font.out_precision;
-  stored.clip_precision = font.clip_precision;
-  stored.quality = font.quality;
-  stored.pitch_and_family = font.pitch_and_family;
-  std::memcpy(stored.face_name.data(), font.face_name.data(), stored.face_name.size());
-  return WriteLogFont(stored);
+  return WriteLogFont(font);
 }
 
 }  // namespace quillan::ui

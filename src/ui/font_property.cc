@@ -1,7 +1,6 @@
 // Written in UTF-8; the build turns the Chinese literal into GBK bytes.
 #include "ui/font_property.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -19,8 +18,7 @@ std::int32_t PixelsPerInch() { return platform::GetScreenDeviceCaps(platform::kL
 void SetFace(platform::LogFont* font, std::string_view face) {
   face = face.substr(0, face.find('\0'));
   if (face.empty() || face.size() > 31) face = kDefaultFace;
-  font->face_name.fill('\0');
-  std::copy(face.begin(), face.end(), font->face_name.begin());
+  font->SetFaceName(face);
 }
 
 std::int32_t Points(const platform::LogFont& font) {
@@ -40,7 +38,7 @@ platform::LogFont FontOfBlock(std::span<const std::uint8_t> block) {
 }
 
 std::uint64_t ReadFontPart(const platform::LogFont& font, std::int32_t sub) {
-  std::string face(font.face_name.data(), strnlen(font.face_name.data(), font.face_name.size()));
+  const std::string face = font.FaceName();
   switch (sub) {
     case 0:
       return static_cast<std::uint32_t>(font.escapement);

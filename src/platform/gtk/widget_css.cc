@@ -64,9 +64,7 @@ FontStyle FontStyleOf(const LogFont& font, bool default_gui_font, std::string_vi
     style.family = std::string(desktop_family);
     return style;
   }
-  std::string_view face(
-      font.face_name.data(),
-      std::find(font.face_name.begin(), font.face_name.end(), '\0') - font.face_name.begin());
+  const std::string face = font.FaceName();
   style.family = face.empty() ? std::string(desktop_family) : GbkToUtf8(face).utf8;
   if (font.height != 0) {
     // Negative: the character height; positive: the cell height, which the classic CJK faces

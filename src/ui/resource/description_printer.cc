@@ -71,7 +71,7 @@ std::optional<std::string> LogFontText(std::span<const std::uint8_t> block) {
   add("italic", font->italic);
   add("underline", font->underline);
   add("strike_out", font->strike_out);
-  add("charset", font->charset);
+  add("charset", font->char_set);
   add("out_precision", font->out_precision);
   add("clip_precision", font->clip_precision);
   add("quality", font->quality);

@@ -276,7 +276,7 @@ class ValueConverter {
         {"italic", &font.italic},
         {"underline", &font.underline},
         {"strike_out", &font.strike_out},
-        {"charset", &font.charset},
+        {"charset", &font.char_set},
         {"out_precision", &font.out_precision},
         {"clip_precision", &font.clip_precision},
         {"quality", &font.quality},

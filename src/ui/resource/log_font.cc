@@ -6,17 +6,6 @@
 
 namespace quillan::ui {
 
-std::string LogFont::FaceName() const {
-  const auto end = std::find(face_name.begin(), face_name.end(), 0);
-  return std::string(face_name.begin(), end);
-}
-
-void LogFont::SetFaceName(std::string_view name) {
-  face_name.fill(0);
-  name = name.substr(0, std::min(name.find('\0'), face_name.size() - 1));
-  std::copy(name.begin(), name.end(), face_name.begin());
-}
-
 std::optional<LogFont> ReadLogFont(std::span<const std::uint8_t> block) {
   if (block.size() != kLogFontSize) return std::nullopt;
   ByteReader reader(block);
@@ -29,7 +18,7 @@ std::optional<LogFont> ReadLogFont(std::span<const std::uint8_t> block) {
   font.italic = reader.U8();
   font.underline = reader.U8();
   font.strike_out = reader.U8();
-  font.charset = reader.U8();
+  font.char_set = reader.U8();
   font.out_precision = reader.U8();
   font.clip_precision = reader.U8();
   font.quality = reader.U8();
@@ -47,11 +36,11 @@ std::vector<std::uint8_t> WriteLogFont(const LogFont& font) {
   writer.I32(font.orientation);
   writer.I32(font.weight);
   for (const std::uint8_t byte :
-       {font.italic, font.underline, font.strike_out, font.charset, font.out_precision,
+       {font.italic, font.underline, font.strike_out, font.char_set, font.out_precision,
         font.clip_precision, font.quality, font.pitch_and_family}) {
     writer.U8(byte);
   }
-  writer.Bytes(font.face_name);
+  writer.Bytes(AsBytes(std::string_view(font.face_name.data(), font.face_name.size())));
   return writer.Take();
 }
 

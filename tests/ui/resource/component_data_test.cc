@@ -492,7 +492,7 @@ TEST(LogFontTest, SixtyBytesInLogFontOrder) {
   EXPECT_EQ(font->italic, 1);
   EXPECT_EQ(font->underline, 2);
   EXPECT_EQ(font->strike_out, 3);
-  EXPECT_EQ(font->charset, 134);
+  EXPECT_EQ(font->char_set, 134);
   EXPECT_EQ(font->out_precision, 5);
   EXPECT_EQ(font->clip_precision, 6);
   EXPECT_EQ(font->quality, 7);

@@ -85,7 +85,7 @@ TEST(FormDescriptionTest, SampleBuildsTheRecordsItDescribes) {
   const auto font = ReadLogFont(edit->font);
   ASSERT_TRUE(font.has_value());
   EXPECT_EQ(font->height, -12);
-  EXPECT_EQ(font->charset, 134);
+  EXPECT_EQ(font->char_set, 134);
   EXPECT_EQ(font->FaceName(), Gbk("宋体"));
 
   const ComponentUnit& label_unit = ComponentAt(form, 5);
