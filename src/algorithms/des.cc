@@ -103,6 +103,27 @@ template <int N, typename Stages>
   }
 }
 
+// 8-bit CFB encryption through stages. Every byte waits for the block before it, so the
+// shift register stays in a 64-bit word (its first byte the top one) instead of passing
+// through memory, and only the keystream's first byte is taken from the final permutation.
+template <typename Stages>
+[[gnu::always_inline]] inline void EncryptCfb8(std::uint8_t* cv, const std::uint8_t* in,
+                                               std::uint8_t* out, std::size_t size,
+                                               Stages&& stages) {
+  std::uint64_t reg = LoadBe64(cv);
+  for (std::size_t i = 0; i < size; ++i) {
+    std::uint32_t l[1] = {static_cast<std::uint32_t>(reg >> 32)};
+    std::uint32_t r[1] = {static_cast<std::uint32_t>(reg)};
+    InitialPermutation(l[0], r[0]);
+    stages(l, r);
+    FinalPermutation(l[0], r[0]);
+    const auto c = static_cast<std::uint8_t>(in[i] ^ (l[0] >> 24));
+    reg = reg << 8 | c;
+    out[i] = c;
+  }
+  StoreBe64(cv, reg);
+}
+
 // Four blocks at a time, the rest one by one. Stages is a generic callable taking the two
 // arrays of halves of any width.
 template <typename Stages>
@@ -302,6 +323,12 @@ void Des::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size
                       });
 }
 
+void Des::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  EncryptCfb8(mutable_chain_value(), in, out, size,
+              [this](auto& l, auto& r) { Rounds<false>(l, r, subkeys_); });
+}
+
 void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
   const std::uint32_t* const keys[] = {subkeys_};
   BestPath()(keys, 1, true, in, out, count);
@@ -361,6 +388,15 @@ void TripleDes::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_
                           Rounds<false>(l, r, k3_);
                         });
                       });
+}
+
+void TripleDes::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  EncryptCfb8(mutable_chain_value(), in, out, size, [this](auto& l, auto& r) {
+    Rounds<false>(l, r, k1_);
+    Rounds<true>(l, r, k2_);
+    Rounds<false>(l, r, k3_);
+  });
 }
 
 void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

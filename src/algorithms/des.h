@@ -53,6 +53,7 @@ class Des final : public CustomDes {
   // CBC encryption is serial; calling the transform directly instead of through the frame's
   // virtual one-block call per block saves that call and the copies around it.
   void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
@@ -86,6 +87,7 @@ class TripleDes final : public CustomDes {
   // CBC encryption is serial; calling the transform directly instead of through the frame's
   // virtual one-block call per block saves that call and the copies around it.
   void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   void ExpandKey(const std::uint8_t* key, std::uint32_t size_bits) override;
