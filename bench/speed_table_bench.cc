@@ -426,14 +426,14 @@ void RegisterRc4() {
   }
   if (OpensslCipher("RC4") != nullptr) {
     Register(row, "openssl", [](benchmark::State& state) {
+      // In place, as the others run.
       std::vector<std::uint8_t> data = PatternBytes(kBufferBytes);
-      std::vector<std::uint8_t> out(data.size());
       EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
       EVP_CipherInit_ex2(ctx, OpensslCipher("RC4"), kKey, nullptr, 1, nullptr);
       Measure(state, data.size(), [&] {
         int written = 0;
-        EVP_CipherUpdate(ctx, out.data(), &written, data.data(), static_cast<int>(data.size()));
-        benchmark::DoNotOptimize(written);
+        EVP_CipherUpdate(ctx, data.data(), &written, data.data(), static_cast<int>(data.size()));
+        benchmark::DoNotOptimize(data.data());
       });
       EVP_CIPHER_CTX_free(ctx);
     });
