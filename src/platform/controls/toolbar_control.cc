@@ -146,29 +146,40 @@ bool HasArrowPart(const ToolbarState& state, const Button& button) {
          (state.ex_style & kTbStyleExDrawDdArrows) != 0;
 }
 
+// Toolbar data may set any indent and many buttons, so positions are summed in 64 bits and
+// held within kMaxCoordinate, far beyond any screen, where the sums made from them later
+// (frames, client sizes) cannot overflow either.
+constexpr std::int64_t kMaxCoordinate = std::int64_t{1} << 24;
+
+int Coordinate(std::int64_t value) {
+  return static_cast<int>(std::clamp(value, -kMaxCoordinate, kMaxCoordinate));
+}
+
 Layout LayOut(const ToolbarState& state, std::uint32_t style, int width) {
   Size button_size = ButtonSize(state, style);
   int top = (style & kCcsNoDivider) != 0 ? 0 : kToolbarDividerHeight;
   bool wraps = (style & kTbStyleWrapable) != 0 && width > 0;
   Layout layout;
   layout.rects.reserve(state.buttons.size());
-  int x = state.indent;
-  int y = top;
+  const std::int64_t indent = state.indent;
+  std::int64_t x = indent;
+  std::int64_t y = top;
   for (const Button& button : state.buttons) {
     if (IsHidden(button)) {
       layout.rects.push_back(Rect{});
       continue;
     }
-    int button_width = IsSeparator(button) ? kToolbarSeparatorWidth : button_size.width;
+    std::int64_t button_width = IsSeparator(button) ? kToolbarSeparatorWidth : button_size.width;
     if (HasArrowPart(state, button)) button_width += kToolbarDropDownArrowWidth;
-    if (wraps && x > state.indent && x + button_width > width) {
-      x = state.indent;
+    if (wraps && x > indent && x + button_width > width) {
+      x = indent;
       y += button_size.height;
     }
-    layout.rects.push_back(Rect{x, y, x + button_width, y + button_size.height});
+    layout.rects.push_back(Rect{Coordinate(x), Coordinate(y), Coordinate(x + button_width),
+                                Coordinate(y + button_size.height)});
     x += button_width;
   }
-  layout.height = y + button_size.height;
+  layout.height = Coordinate(y + button_size.height);
   return layout;
 }
 
