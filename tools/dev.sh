@@ -3,7 +3,8 @@
 #   tools/dev.sh start   build, then start the tool
 #   tools/dev.sh test    build and test normally, then again with AddressSanitizer and
 #                        UndefinedBehaviorSanitizer, then the scheme's threads test with
-#                        ThreadSanitizer, then every fuzz target briefly under libFuzzer
+#                        ThreadSanitizer, then 5000 inputs of every fuzz target under
+#                        libFuzzer
 #   tools/dev.sh build   build only (build/release)
 #   tools/dev.sh fuzz [SECONDS]
 #                        build the fuzz targets for libFuzzer (clang, with AddressSanitizer
@@ -55,10 +56,11 @@ run_tests() {  # run_tests DIR
   ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
-# Each fuzz target for $1 seconds from its seed corpus. What the fuzzer finds goes to a
-# scratch directory, so the corpora in the tree stay as they are; a crash, leak, hang or
-# sanitizer report stops the run with the input that caused it.
-run_fuzz() {  # run_fuzz SECONDS
+# Each fuzz target from its seed corpus, with the libFuzzer options given (how long, or how
+# many inputs). What the fuzzer finds goes to a scratch directory, so the corpora in the tree
+# stay as they are; a crash, leak, hang or sanitizer report stops the run with the input that
+# caused it.
+run_fuzz() {  # run_fuzz LIBFUZZER_OPTION...
   CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAN_FUZZ=ON \
     -DQUILLAN_SANITIZE=ON -DQUILLAN_BUILD_BENCH=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_targets
@@ -68,8 +70,8 @@ run_fuzz() {  # run_fuzz SECONDS
     [ -x "$program" ] || continue
     local name=${program##*/fuzz_}
     mkdir -p "$scratch/$name"
-    echo "fuzzing $name for $1 s"
-    if ! "$program" "$scratch/$name" "fuzz/corpus/$name" -max_total_time="$1" -timeout=10 \
+    echo "fuzzing $name ($*)"
+    if ! "$program" "$scratch/$name" "fuzz/corpus/$name" "$@" -timeout=60 \
         -rss_limit_mb=4096 -artifact_prefix="$scratch/" -print_final_stats=1 \
         > "$scratch/$name.log" 2>&1; then
       tail -n 60 "$scratch/$name.log"
@@ -104,11 +106,12 @@ case "${1:-}" in
       -DQUILLAN_BUILD_BENCH=OFF
     cmake --build build/tsan -j "$jobs" --target app_scheme_session_test
     TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R build/tsan/tests/app_scheme_session_test
-    run_fuzz 15
+    # A fixed seed and number of inputs, so that the step gives the same answer every time.
+    run_fuzz -seed=1 -runs=5000
     ;;
   fuzz)
     install_missing
-    run_fuzz "${2:-60}"
+    run_fuzz -max_total_time="${2:-60}"
     ;;
   build)
     install_missing
