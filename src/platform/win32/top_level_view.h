@@ -1,0 +1,41 @@
+// The view of a top-level window: a native overlapped window whose client area is the layer
+// window's client area, placed where the layer puts it, with the title, icon, frame and state
+// the styles ask for. A close request and a move by the user go to the layer, which decides.
+#ifndef QUILLAN_PLATFORM_WIN32_TOP_LEVEL_VIEW_H_
+#define QUILLAN_PLATFORM_WIN32_TOP_LEVEL_VIEW_H_
+
+#include "platform/win32/container_view.h"
+
+namespace quillan::platform::win32 {
+
+class TopLevelView final : public ContainerView {
+ public:
+  // `owner`: the native window of the layer window's owner, null for none.
+  TopLevelView(ViewHost& host, Hwnd hwnd, HWND owner);
+  ~TopLevelView() override;
+
+ protected:
+  void ApplyOwn(WindowChange change) override;
+  void ApplyGeometry() override;
+  void ApplyVisibility() override;
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void ApplyStyle();
+  void ApplyTitle();
+  void ApplyIcon();
+  void ApplyZOrder();
+  // Where the client area's top-left corner is on the screen as the layer places the window
+  // (layer pixels).
+  Point LayerClientOrigin() const;
+  void ReportMove();
+  void RestoreLayerFocus();
+
+  HICON icon_ = nullptr;
+  Point placed_origin_{-1, -1};
+  bool shown_once_ = false;
+};
+
+}  // namespace quillan::platform::win32
+
+#endif  // QUILLAN_PLATFORM_WIN32_TOP_LEVEL_VIEW_H_

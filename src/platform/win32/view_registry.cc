@@ -1,0 +1,246 @@
+#include "platform/win32/view_registry.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/styles.h"
+#include "platform/win32/combo_box_view.h"
+#include "platform/win32/container_view.h"
+#include "platform/win32/edit_view.h"
+#include "platform/win32/gbk_text.h"
+#include "platform/win32/static_view.h"
+#include "platform/win32/toolbar_view.h"
+#include "platform/win32/top_level_view.h"
+#include "platform/window.h"
+
+namespace quillan::platform::win32 {
+namespace {
+
+bool IsChildWindow(Hwnd hwnd) { return (GetWindowLongPtr(hwnd, kGwlStyle) & kWsChild) != 0; }
+
+std::unique_ptr<View> MakeView(ViewHost& host, Hwnd hwnd, HWND parent, bool top_level) {
+  if (top_level) return std::make_unique<TopLevelView>(host, hwnd, parent);
+  switch (GetControlKind(hwnd)) {
+    case ControlKind::kEdit:
+      return std::make_unique<EditView>(host, hwnd, parent);
+    case ControlKind::kComboBox:
+      return std::make_unique<ComboBoxView>(host, hwnd, parent);
+    case ControlKind::kStatic:
+      return std::make_unique<StaticView>(host, hwnd, parent);
+    case ControlKind::kToolbar:
+      return std::make_unique<ToolbarView>(host, hwnd, parent);
+    case ControlKind::kWindow:
+      return std::make_unique<ContainerView>(host, hwnd, parent);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ViewRegistry::ViewRegistry(std::function<void()> beep, int dpi)
+    : beep_(beep), dpi_(dpi > 0 ? dpi : 96), keyboard_(beep) {}
+
+ViewRegistry::~ViewRegistry() {
+  std::vector<Hwnd> top_levels;
+  for (const auto& [hwnd, parent] : parents_) {
+    if (parent == kNullHwnd) top_levels.push_back(hwnd);
+  }
+  for (Hwnd hwnd : top_levels) DestroyTree(hwnd);
+  for (const auto& [handle, font] : fonts_) ::DeleteObject(font);
+  if (default_font_ != nullptr) ::DeleteObject(default_font_);
+}
+
+View* ViewRegistry::FindView(Hwnd hwnd) {
+  auto it = views_.find(hwnd);
+  return it == views_.end() ? nullptr : it->second.get();
+}
+
+View* ViewRegistry::FindNativeView(HWND native) {
+  auto it = natives_.find(native);
+  return it == natives_.end() ? nullptr : it->second;
+}
+
+int ViewRegistry::ToNative(int layer_pixels) const { return ::MulDiv(layer_pixels, dpi_, 96); }
+
+int ViewRegistry::ToLayer(int native_pixels) const { return ::MulDiv(native_pixels, 96, dpi_); }
+
+bool ViewRegistry::OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
+                                     LPARAM lparam) {
+  return keyboard_.OnMessage(top_level, native, message, wparam, lparam);
+}
+
+HFONT ViewRegistry::NativeFont(HFont font) {
+  LogFont info;
+  if (font == kNullFont || IsDefaultGuiFont(font) || !GetFontInfo(font, &info)) {
+    if (default_font_ == nullptr) {
+      // The desktop's own interface font, as the default font is on the classic desktop.
+      NONCLIENTMETRICSW metrics{};
+      metrics.cbSize = sizeof(metrics);
+      if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        default_font_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
+      }
+      if (default_font_ == nullptr) {
+        default_font_ = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+      }
+    }
+    return default_font_;
+  }
+  const auto key = static_cast<std::uint32_t>(font);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  LOGFONTW native{};
+  native.lfHeight = ToNative(info.height);
+  native.lfWidth = ToNative(info.width);
+  native.lfEscapement = info.escapement;
+  native.lfOrientation = info.orientation;
+  native.lfWeight = info.weight;
+  native.lfItalic = info.italic;
+  native.lfUnderline = info.underline;
+  native.lfStrikeOut = info.strike_out;
+  native.lfCharSet = info.char_set;
+  native.lfOutPrecision = info.out_precision;
+  native.lfClipPrecision = info.clip_precision;
+  native.lfQuality = info.quality;
+  native.lfPitchAndFamily = info.pitch_and_family;
+  const std::wstring face = GbkToUtf16(info.FaceName()).substr(0, LF_FACESIZE - 1);
+  std::copy(face.begin(), face.end(), native.lfFaceName);
+  HFONT made = ::CreateFontIndirectW(&native);
+  fonts_[key] = made;
+  return made;
+}
+
+void ViewRegistry::OnWindowChanged(Hwnd hwnd, WindowChange change) {
+  if (depth_ > 0) {
+    deferred_.emplace_back(hwnd, change);
+    return;
+  }
+  ++depth_;
+  Show(hwnd, change);
+  while (!deferred_.empty()) {
+    auto [next_hwnd, next_change] = deferred_.front();
+    deferred_.pop_front();
+    Show(next_hwnd, next_change);
+  }
+  --depth_;
+}
+
+void ViewRegistry::Show(Hwnd hwnd, WindowChange change) {
+  switch (change) {
+    case WindowChange::kDestroyed:
+      DestroyTree(hwnd);
+      return;
+    case WindowChange::kParent:
+      Rebuild(hwnd);
+      return;
+    case WindowChange::kCreated:
+      if (View* view = FindView(hwnd)) {
+        view->ApplyAll();
+      } else {
+        Create(hwnd);
+      }
+      return;
+    default:
+      break;
+  }
+  if (!IsWindow(hwnd)) return;
+  View* view = FindView(hwnd);
+  if (view == nullptr) {
+    Create(hwnd);
+    return;
+  }
+  if (change == WindowChange::kStyle && view->NeedsRebuild()) {
+    Rebuild(hwnd);
+    return;
+  }
+  if (change == WindowChange::kZOrder && parents_[hwnd] != kNullHwnd) Restack(parents_[hwnd]);
+  view->Apply(change);
+}
+
+View* ViewRegistry::Create(Hwnd hwnd) {
+  if (View* existing = FindView(hwnd)) return existing;
+  if (!IsWindow(hwnd)) return nullptr;
+  const bool top_level = !IsChildWindow(hwnd);
+  const Hwnd parent = top_level ? kNullHwnd : GetParent(hwnd);
+  HWND native_parent = nullptr;
+  if (top_level) {
+    // The owner first: an owned window is owned by the owner's native window.
+    if (Hwnd owner = GetWindow(hwnd, kGwOwner); owner != kNullHwnd) {
+      if (View* owner_view = Create(owner)) native_parent = owner_view->native();
+    }
+  } else {
+    View* parent_view = Create(parent);
+    if (parent_view == nullptr || parent_view->content() == nullptr) return nullptr;
+    native_parent = parent_view->content();
+  }
+  if (View* made_meanwhile = FindView(hwnd)) return made_meanwhile;
+  std::unique_ptr<View> made = MakeView(*this, hwnd, native_parent, top_level);
+  if (made == nullptr || made->native() == nullptr) return nullptr;
+  View* view = made.get();
+  views_[hwnd] = std::move(made);
+  natives_[view->native()] = view;
+  parents_[hwnd] = parent;
+  view->ApplyAll();
+  // Windows made before the back end came have no views of their own yet.
+  CreateChildren(hwnd);
+  if (parent != kNullHwnd) Restack(parent);
+  return view;
+}
+
+void ViewRegistry::CreateChildren(Hwnd hwnd) {
+  for (Hwnd child = GetWindow(hwnd, kGwChild); child != kNullHwnd;
+       child = GetWindow(child, kGwHwndNext)) {
+    Create(child);
+  }
+}
+
+void ViewRegistry::DestroyTree(Hwnd hwnd) {
+  std::vector<Hwnd> children;
+  for (const auto& [child, parent] : parents_) {
+    if (parent == hwnd && child != hwnd) children.push_back(child);
+  }
+  for (Hwnd child : children) DestroyTree(child);
+  auto it = views_.find(hwnd);
+  if (it == views_.end()) return;
+  std::unique_ptr<View> view = std::move(it->second);
+  views_.erase(it);
+  parents_.erase(hwnd);
+  natives_.erase(view->native());
+  view.reset();
+}
+
+void ViewRegistry::Rebuild(Hwnd hwnd) {
+  DestroyTree(hwnd);
+  Create(hwnd);
+}
+
+void ViewRegistry::Restack(Hwnd parent) {
+  View* parent_view = FindView(parent);
+  if (parent_view == nullptr || parent_view->content() == nullptr || !IsWindow(parent)) return;
+  ShowingLayerState showing;
+  // The layer lists the children top first; each goes right below the one before.
+  HWND above = HWND_TOP;
+  for (Hwnd child = GetWindow(parent, kGwChild); child != kNullHwnd;
+       child = GetWindow(child, kGwHwndNext)) {
+    View* view = FindView(child);
+    if (view == nullptr || ::GetParent(view->native()) != parent_view->content()) continue;
+    ::SetWindowPos(view->native(), above, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    above = view->native();
+  }
+}
+
+HWND ViewRegistry::NativeTopLevelOf(Hwnd hwnd) {
+  while (hwnd != kNullHwnd && IsChildWindow(hwnd)) hwnd = GetParent(hwnd);
+  View* view = FindView(hwnd);
+  return view == nullptr ? nullptr : view->native();
+}
+
+std::optional<std::size_t> ViewRegistry::CaretAfterLineMove(Hwnd hwnd, std::size_t caret,
+                                                            int lines) {
+  auto* edit = dynamic_cast<EditView*>(FindView(hwnd));
+  if (edit == nullptr) return std::nullopt;
+  return edit->CaretAfterLineMove(caret, lines);
+}
+
+}  // namespace quillan::platform::win32
