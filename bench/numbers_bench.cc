@@ -1,7 +1,9 @@
 // Base64, RSA and the number texts against the best peer in the same run: Base64 over 1 MiB
 // against OpenSSL's EVP_EncodeBlock/EVP_DecodeBlock, the rsaen command's modular
 // exponentiation at 1024, 2048 and 4096 bits against OpenSSL's BN_mod_exp_mont, and
-// int2hex/hex2int of a 10000-digit number against GMP's own conversions. The RSA rows count
+// int2hex/hex2int of a 10000-digit number against GMP's own conversions; and our portable
+// constant-time exponentiation (the path that builds without GMP and without IFMA take) at
+// 1024, 2048 and 4096 bits against GMP's mpn_sec_powm on the same numbers. The RSA rows count
 // the modulus bytes and the number rows the 10000 digits as the bytes of one run, so that the
 // summary's ratio is ours / peer for them too.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,8 @@
 #include "peer_report.h"
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/frame/base64.h"
+#include "cryptolib/montgomery/pow_paths.h"
+#include "cryptolib/natural_number.h"
 
 namespace {
 
@@ -130,6 +134,53 @@ void RegisterModExp(int bits) {
       });
 }
 
+// The exponentiation alone, in limbs: the portable path against mpn_sec_powm with its scratch
+// space found once, as a caller of GMP would.
+void RegisterPortablePow(int bits) {
+  struct Limbs {
+    quillan::numbers::Number base, exponent, modulus;
+    explicit Limbs(int bits) {
+      const ModExpInput input = MakeModExpInput(bits);
+      quillan::numbers::SetFromHex(modulus, input.n_hex);
+      quillan::numbers::SetFromHex(exponent, input.d_hex);
+      // A base of the modulus's length, below it.
+      quillan::numbers::SetFromHex(base, input.d_hex.substr(1) + "5");
+      quillan::numbers::Mod(base, base, modulus);
+    }
+  };
+  const std::string row = "modexp-portable" + std::to_string(bits);
+  RegisterPair(
+      row, "gmp",
+      [bits](benchmark::State& state) {
+        const Limbs in(bits);
+        std::vector<std::uint64_t> out(in.modulus.limbs().size());
+        RunBytes(state, static_cast<std::size_t>(bits / 8), [&] {
+          quillan::montgomery::PowOnPath(
+              quillan::montgomery::PowPath::kPortable, out.data(), in.base.limbs().data(),
+              in.base.limbs().size(), in.exponent.limbs().data(),
+              quillan::numbers::BitLength(in.exponent), in.modulus.limbs().data(),
+              in.modulus.limbs().size());
+          benchmark::DoNotOptimize(out.data());
+        });
+      },
+      [bits](benchmark::State& state) {
+        const Limbs in(bits);
+        const auto n = static_cast<mp_size_t>(in.modulus.limbs().size());
+        const auto base_size = static_cast<mp_size_t>(in.base.limbs().size());
+        const std::size_t exponent_bits = quillan::numbers::BitLength(in.exponent);
+        std::vector<mp_limb_t> out(static_cast<std::size_t>(n));
+        std::vector<mp_limb_t> scratch(
+            static_cast<std::size_t>(mpn_sec_powm_itch(base_size, exponent_bits, n)));
+        RunBytes(state, static_cast<std::size_t>(bits / 8), [&] {
+          mpn_sec_powm(out.data(), reinterpret_cast<const mp_limb_t*>(in.base.limbs().data()),
+                       base_size, reinterpret_cast<const mp_limb_t*>(in.exponent.limbs().data()),
+                       exponent_bits, reinterpret_cast<const mp_limb_t*>(in.modulus.limbs().data()),
+                       n, scratch.data());
+          benchmark::DoNotOptimize(out.data());
+        });
+      });
+}
+
 constexpr std::size_t kDigits = 10000;
 
 std::string Decimal10000() {
@@ -179,6 +230,7 @@ void RegisterNumberTexts() {
 int main(int argc, char** argv) {
   RegisterBase64();
   for (const int bits : {1024, 2048, 4096}) RegisterModExp(bits);
+  for (const int bits : {1024, 2048, 4096}) RegisterPortablePow(bits);
   RegisterNumberTexts();
   return quillan::bench::RunAndSummarize(argc, argv, "numbers");
 }

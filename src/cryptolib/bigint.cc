@@ -3,32 +3,26 @@
 #include <cstddef>
 
 #include "cryptolib/frame/secure_wipe.h"
-#include "cryptolib/gmp_number.h"
+#include "cryptolib/natural_number.h"
 
 namespace quillan {
 
 namespace {
 
-using gmp::Number;
+using numbers::Number;
 
 constexpr int kDigitBits = 31;
-// mpz_import/mpz_export read and write the digits as 32-bit words whose top bit is a nail.
-constexpr std::size_t kNailBits = 32 - kDigitBits;
 
 void ToNumber(const BigInt& value, Number& out) {
-  mpz_import(out.get(), value.magnitude[0], -1, sizeof(std::uint32_t), 0, kNailBits,
-             value.magnitude.data() + 1);
+  numbers::SetFromDigits31(out, value.magnitude.data() + 1, value.magnitude[0]);
 }
 
 BigInt FromNumber(const Number& value, bool positive) {
   BigInt out;
-  const std::size_t k = value.IsZero() ? 1 : (mpz_sizeinbase(value.get(), 2) + 30) / kDigitBits;
+  const std::size_t k = value.IsZero() ? 1 : (numbers::BitLength(value) + 30) / kDigitBits;
   out.magnitude.assign(k + 1, 0);
   out.magnitude[0] = static_cast<std::uint32_t>(k);
-  if (!value.IsZero()) {
-    mpz_export(out.magnitude.data() + 1, nullptr, -1, sizeof(std::uint32_t), 0, kNailBits,
-               value.get());
-  }
+  numbers::ToDigits31(value, out.magnitude.data() + 1, k);
   out.sign = (positive || out.IsZero()) ? 1 : 0;
   return out;
 }
@@ -70,7 +64,7 @@ std::string BytesToHex(std::string_view bytes) {
 
 BigInt BytesToBigInt(std::string_view bytes) {
   Number value;
-  mpz_import(value.get(), bytes.size(), 1, 1, 0, 0, bytes.data());
+  numbers::SetFromBytes(value, bytes);
   BigInt out = FromNumber(value, true);
   value.Wipe();
   return out;
@@ -80,8 +74,7 @@ std::string BigIntToBytes(const BigInt& value) {
   Number v;
   ToNumber(value, v);
   if (v.IsZero()) return std::string(1, '\0');
-  std::string out((mpz_sizeinbase(v.get(), 2) + 7) / 8, '\0');
-  mpz_export(out.data(), nullptr, 1, 1, 0, 0, v.get());
+  std::string out = numbers::ToBytes(v);
   v.Wipe();
   return out;
 }
@@ -124,14 +117,14 @@ BigInt DecimalToBigInt(std::string_view text) {
   std::size_t length = 0;
   while (length < text.size() && is_digit(text[length])) ++length;
   Number value;
-  gmp::SetFromDecimal(value, text.substr(0, length));
+  numbers::SetFromDecimal(value, text.substr(0, length));
   return FromNumber(value, positive);
 }
 
 std::string BigIntToDecimal(const BigInt& value) {
   Number v;
   ToNumber(value, v);
-  const std::string digits = gmp::ToDecimal(v);
+  const std::string digits = numbers::ToDecimal(v);
   return value.sign == 0 && !v.IsZero() ? "-" + digits : digits;
 }
 
@@ -152,7 +145,7 @@ BigInt BigIntMod(const BigInt& a, const BigInt& n) {
   Number va, vn, r;
   ToNumber(a, va);
   ToNumber(n, vn);
-  mpz_mod(r.get(), va.get(), vn.get());
+  numbers::Mod(r, va, vn);
   return FromNumber(r, true);
 }
 
@@ -161,10 +154,10 @@ BigInt BigIntModPow(const BigInt& base, const BigInt& exponent, const BigInt& mo
   Number n, b, e, result;
   ToNumber(modulus, n);
   ToNumber(base, b);
-  mpz_mod(b.get(), b.get(), n.get());
+  numbers::Mod(b, b, n);
   if (b.IsZero()) return BigInt();
   ToNumber(exponent, e);
-  gmp::ModPow(result, b, e, n);
+  numbers::ModPow(result, b, e, n);
   e.Wipe();
   return FromNumber(result, true);
 }

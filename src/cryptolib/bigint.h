@@ -2,8 +2,8 @@
 // conversions between number texts, byte strings and bit strings, and modular arithmetic.
 //
 // The representation is fixed (sign byte; magnitude words with the digit count first, then
-// base-2^31 digits, least significant first). The arithmetic and the decimal conversions run
-// on GMP.
+// base-2^31 digits, least significant first). The arithmetic and the conversions run on the
+// natural numbers of cryptolib/natural_number.h.
 #ifndef QUILLAN_CRYPTOLIB_BIGINT_H_
 #define QUILLAN_CRYPTOLIB_BIGINT_H_
 

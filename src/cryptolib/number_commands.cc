@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cryptolib/crypto_api.h"
-#include "cryptolib/gmp_number.h"
+#include "cryptolib/natural_number.h"
 
 namespace quillan::cryptolib {
 
@@ -23,9 +23,9 @@ std::string Int2Hex(std::string_view decimal) noexcept {
   if (decimal.empty()) return "";
   try {
     // Only the digits 0-9: no sign, space or decimal point.
-    gmp::Number value;
-    if (!gmp::SetFromDecimal(value, decimal)) return "";
-    return gmp::ToEvenHex(value);
+    numbers::Number value;
+    if (!numbers::SetFromDecimal(value, decimal)) return "";
+    return numbers::ToEvenHex(value);
   } catch (...) {
     return "";
   }
@@ -34,9 +34,9 @@ std::string Int2Hex(std::string_view decimal) noexcept {
 std::string Hex2Int(std::string_view hex) noexcept {
   if (hex.empty()) return "";
   try {
-    gmp::Number value;
-    if (!gmp::SetFromHex(value, hex)) return "";
-    return gmp::ToDecimal(value);
+    numbers::Number value;
+    if (!numbers::SetFromHex(value, hex)) return "";
+    return numbers::ToDecimal(value);
   } catch (...) {
     return "";
   }

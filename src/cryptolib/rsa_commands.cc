@@ -4,14 +4,14 @@
 
 #include "algorithms/md5.h"
 #include "cryptolib/crypto_api.h"
-#include "cryptolib/gmp_number.h"
+#include "cryptolib/natural_number.h"
 #include "cryptolib/hex_text.h"
 
 namespace quillan::cryptolib {
 
 namespace {
 
-using gmp::Number;
+using numbers::Number;
 
 // The 16 MD5 digest bytes of data as a number, reduced modulo n.
 void ReducedDigest(std::string_view data, const Number& n, Number& out) {
@@ -20,8 +20,8 @@ void ReducedDigest(std::string_view data, const Number& n, Number& out) {
   md5.Init();
   md5.UpdateText(data);
   md5.Final(digest);
-  mpz_import(out.get(), sizeof(digest), 1, 1, 0, 0, digest);
-  mpz_mod(out.get(), out.get(), n.get());
+  numbers::SetFromBytes(out, std::string_view(reinterpret_cast<const char*>(digest), sizeof(digest)));
+  numbers::Mod(out, out, n);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::string RsaSign(std::string_view data, std::string_view private_exponent_hex
   if (!IsHexText(private_exponent_hex) || !IsHexText(modulus_hex)) return "";
   try {
     Number n;
-    gmp::SetFromHex(n, modulus_hex);
+    numbers::SetFromHex(n, modulus_hex);
     // Reducing modulo zero has no answer; refuse rather than divide by zero.
     if (n.IsZero()) return "";
     Number m, signature;
@@ -40,11 +40,11 @@ std::string RsaSign(std::string_view data, std::string_view private_exponent_hex
     // A digest that is a multiple of the modulus signs as zero, whatever the exponent.
     if (!m.IsZero()) {
       Number d;
-      gmp::SetFromHex(d, private_exponent_hex);
-      gmp::ModPow(signature, m, d, n);
+      numbers::SetFromHex(d, private_exponent_hex);
+      numbers::ModPow(signature, m, d, n);
       d.Wipe();
     }
-    return gmp::ToEvenHex(signature);
+    return numbers::ToEvenHex(signature);
   } catch (...) {
     return "";
   }
@@ -58,17 +58,17 @@ bool RsaVerify(std::string_view data, std::string_view signature_hex,
   }
   try {
     Number n;
-    gmp::SetFromHex(n, modulus_hex);
+    numbers::SetFromHex(n, modulus_hex);
     if (n.IsZero()) return false;
     Number s, e, recovered, m;
-    gmp::SetFromHex(s, signature_hex);
-    mpz_mod(s.get(), s.get(), n.get());
+    numbers::SetFromHex(s, signature_hex);
+    numbers::Mod(s, s, n);
     if (!s.IsZero()) {
-      gmp::SetFromHex(e, public_exponent_hex);
-      gmp::ModPow(recovered, s, e, n);
+      numbers::SetFromHex(e, public_exponent_hex);
+      numbers::ModPow(recovered, s, e, n);
     }
     ReducedDigest(data, n, m);
-    return mpz_cmp(recovered.get(), m.get()) == 0;
+    return numbers::Compare(recovered, m) == 0;
   } catch (...) {
     return false;
   }

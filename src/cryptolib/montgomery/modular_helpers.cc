@@ -1,8 +1,8 @@
 #include "cryptolib/montgomery/modular_helpers.h"
 
-#include <gmp.h>
-
 #include <vector>
+
+#include "cryptolib/natural/division.h"
 
 namespace quillan::montgomery {
 
@@ -22,7 +22,6 @@ std::uint64_t NegatedInverse(std::uint64_t odd) {
 
 void PowerOfTwoMod(std::size_t power, const std::uint64_t* modulus, std::size_t limbs,
                    std::uint64_t* out) {
-  static_assert(sizeof(mp_limb_t) == sizeof(std::uint64_t) && GMP_NUMB_BITS == 64);
   const std::size_t numerator_limbs = power / 64 + 1;
   if (numerator_limbs < limbs) {
     // 2^power is already below the modulus.
@@ -30,12 +29,9 @@ void PowerOfTwoMod(std::size_t power, const std::uint64_t* modulus, std::size_t 
     out[power / 64] = std::uint64_t{1} << (power % 64);
     return;
   }
-  std::vector<mp_limb_t> numerator(numerator_limbs, 0);
-  numerator.back() = mp_limb_t{1} << (power % 64);
-  std::vector<mp_limb_t> quotient(numerator_limbs - limbs + 1);
-  mpn_tdiv_qr(quotient.data(), reinterpret_cast<mp_limb_t*>(out), 0, numerator.data(),
-              static_cast<mp_size_t>(numerator_limbs), reinterpret_cast<const mp_limb_t*>(modulus),
-              static_cast<mp_size_t>(limbs));
+  std::vector<std::uint64_t> numerator(numerator_limbs, 0);
+  numerator.back() = std::uint64_t{1} << (power % 64);
+  natural::Divider(modulus, limbs).Remainder(numerator.data(), numerator_limbs, out);
 }
 
 void SubtractIfNotBelow(std::uint64_t* value, const std::uint64_t* modulus, std::size_t limbs) {

@@ -13,7 +13,7 @@ namespace quillan::montgomery {
 std::uint64_t NegatedInverse(std::uint64_t odd);
 
 // out[0, limbs) := 2^power mod modulus (limbs 64-bit limbs, nonzero top limb). The modulus
-// and the power are public, so this may take GMP's division.
+// and the power are public, so this takes the ordinary long division.
 void PowerOfTwoMod(std::size_t power, const std::uint64_t* modulus, std::size_t limbs,
                    std::uint64_t* out);
 

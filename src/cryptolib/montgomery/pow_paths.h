@@ -1,6 +1,7 @@
-// The ways this library computes an exponentiation modulo an odd number in constant time:
-// GMP's mpn_sec_powm everywhere, and faster paths where the processor has the instructions.
-// Each path is reachable on its own, so that tests hold every one of them to GMP.
+// The ways this library computes an exponentiation modulo an odd number in constant time: our
+// portable Montgomery code everywhere, GMP's mpn_sec_powm where the build has GMP, and faster
+// paths where the processor has the instructions. Each path is reachable on its own, so that
+// tests hold every one of them to GMP.
 #ifndef QUILLAN_CRYPTOLIB_MONTGOMERY_POW_PATHS_H_
 #define QUILLAN_CRYPTOLIB_MONTGOMERY_POW_PATHS_H_
 
@@ -10,11 +11,13 @@
 namespace quillan::montgomery {
 
 enum class PowPath {
-  kGmp,   // mpn_sec_powm: any x86-64 or other processor, any size.
-  kIfma,  // AVX-512 IFMA, moduli up to kIfmaMaxModulusBits.
+  kPortable,  // portable_pow.h: any 64-bit processor, any size.
+  kGmp,       // mpn_sec_powm: any processor, any size, in builds with GMP.
+  kIfma,      // AVX-512 IFMA, moduli up to kIfmaMaxModulusBits.
 };
+inline constexpr PowPath kPowPaths[] = {PowPath::kPortable, PowPath::kGmp, PowPath::kIfma};
 
-// Whether path runs on this processor for a modulus of modulus_bits bits.
+// Whether path runs in this build on this processor for a modulus of modulus_bits bits.
 bool PowPathAvailable(PowPath path, std::size_t modulus_bits);
 
 // The fastest path available for a modulus of modulus_bits bits; the processor is asked once.

@@ -2,7 +2,7 @@
 // (around the multiples of 64 bits and of the IFMA path's 416-bit registers, and up to past
 // its largest size), bases at the edges and at random, exponents of one bit, of the public
 // sizes, of the modulus's length and longer. Then ModPow itself, which picks a path, on the
-// cases it handles before any path runs.
+// cases it handles before any path runs and on random odd and even moduli.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -10,67 +10,29 @@
 #include <string>
 #include <vector>
 
-#include "cryptolib/gmp_number.h"
 #include "cryptolib/montgomery/ifma_pow.h"
 #include "cryptolib/montgomery/pow_paths.h"
+#include "cryptolib/natural_number.h"
+#include "gmp_oracle.h"
 
 namespace quillan::montgomery {
 namespace {
 
-using gmp::Number;
-
-// A deterministic source of random numbers of given sizes.
-class RandomNumbers {
- public:
-  RandomNumbers() {
-    gmp_randinit_default(state_);
-    gmp_randseed_ui(state_, 12);
-  }
-  ~RandomNumbers() { gmp_randclear(state_); }
-  RandomNumbers(const RandomNumbers&) = delete;
-  RandomNumbers& operator=(const RandomNumbers&) = delete;
-
-  // An odd number of exactly bits bits.
-  void OddModulus(Number& out, std::size_t bits) {
-    mpz_urandomb(out.get(), state_, bits);
-    mpz_setbit(out.get(), bits - 1);
-    mpz_setbit(out.get(), 0);
-  }
-  // 0 < out < below.
-  void Below(Number& out, const Number& below) {
-    do {
-      mpz_urandomm(out.get(), state_, below.get());
-    } while (mpz_sgn(out.get()) == 0);
-  }
-  // A number of exactly bits bits.
-  void WithBits(Number& out, std::size_t bits) {
-    mpz_urandomb(out.get(), state_, bits);
-    mpz_setbit(out.get(), bits - 1);
-  }
-
- private:
-  gmp_randstate_t state_;
-};
-
-const std::uint64_t* Limbs(const Number& n) {
-  return reinterpret_cast<const std::uint64_t*>(mpz_limbs_read(n.get()));
-}
-
-std::string Hex(const Number& n) { return gmp::ToEvenHex(n); }
+using testing::Mpz;
+using testing::RandomNumbers;
 
 // base^exponent mod modulus on path, compared with mpz_powm.
-void ExpectSameAsGmp(PowPath path, const Number& base, const Number& exponent,
-                     const Number& modulus) {
-  const std::size_t limbs = mpz_size(modulus.get());
+void ExpectSameAsGmp(PowPath path, const Mpz& base, const Mpz& exponent, const Mpz& modulus) {
+  const std::size_t limbs = modulus.size();
   std::vector<std::uint64_t> out(limbs, ~std::uint64_t{0});
-  PowOnPath(path, out.data(), Limbs(base), mpz_size(base.get()), Limbs(exponent),
-            mpz_sizeinbase(exponent.get(), 2), Limbs(modulus), limbs);
-  Number got, expected;
-  mpz_import(got.get(), limbs, -1, sizeof(std::uint64_t), 0, 0, out.data());
+  PowOnPath(path, out.data(), base.limbs(), base.size(), exponent.limbs(), exponent.bits(),
+            modulus.limbs(), limbs);
+  Mpz got, expected;
+  testing::ToMpz(out.data(), limbs, got);
   mpz_powm(expected.get(), base.get(), exponent.get(), modulus.get());
-  ASSERT_EQ(Hex(got), Hex(expected))
-      << "modulus " << Hex(modulus) << " (" << mpz_sizeinbase(modulus.get(), 2) << " bits)\n"
-      << "base " << Hex(base) << "\nexponent " << Hex(exponent);
+  ASSERT_EQ(got.Hex(), expected.Hex())
+      << "modulus " << modulus.Hex() << " (" << modulus.bits() << " bits)\n"
+      << "base " << base.Hex() << "\nexponent " << exponent.Hex();
 }
 
 std::vector<std::size_t> ModulusSizes() {
@@ -89,7 +51,7 @@ std::vector<std::size_t> ModulusSizes() {
   return sizes;
 }
 
-class PowPathTest : public testing::TestWithParam<PowPath> {
+class PowPathTest : public ::testing::TestWithParam<PowPath> {
  protected:
   void SetUp() override {
     if (!PowPathAvailable(GetParam(), 64)) GTEST_SKIP() << "not on this processor";
@@ -102,7 +64,7 @@ TEST_P(PowPathTest, RandomModuliBasesAndExponentsOfEveryKind) {
   for (const std::size_t bits : ModulusSizes()) {
     if (!Runs(bits)) continue;
     SCOPED_TRACE(bits);
-    Number modulus, base, exponent;
+    Mpz modulus, base, exponent;
     random.OddModulus(modulus, bits);
     random.Below(base, modulus);
     // One bit, the public sizes, a short odd size, the modulus's length and past it.
@@ -119,25 +81,25 @@ TEST_P(PowPathTest, EdgeBasesAndModuli) {
   for (const std::size_t bits : {3, 64, 65, 415, 416, 1024, 2048, 4096}) {
     if (!Runs(bits)) continue;
     SCOPED_TRACE(bits);
-    Number all_ones, sparse, random_modulus;
+    Mpz all_ones, sparse, random_modulus;
     mpz_set_ui(all_ones.get(), 0);
     mpz_setbit(all_ones.get(), bits);
     mpz_sub_ui(all_ones.get(), all_ones.get(), 1);
     mpz_set_ui(sparse.get(), 1);
     mpz_setbit(sparse.get(), bits - 1);
     random.OddModulus(random_modulus, bits);
-    for (const Number* modulus : {&all_ones, &sparse, &random_modulus}) {
-      Number one, minus_one, small, exponent;
+    for (const Mpz* modulus : {&all_ones, &sparse, &random_modulus}) {
+      Mpz one, minus_one, small, exponent;
       mpz_set_ui(one.get(), 1);
       mpz_sub_ui(minus_one.get(), modulus->get(), 1);
       mpz_set_ui(small.get(), 2);
       random.WithBits(exponent, bits);
-      for (const Number* base : {&one, &minus_one, &small}) {
+      for (const Mpz* base : {&one, &minus_one, &small}) {
         if (mpz_cmp(base->get(), modulus->get()) >= 0) continue;
         ExpectSameAsGmp(GetParam(), *base, exponent, *modulus);
       }
       // Exponents whose top window is full and whose bits are all set.
-      Number full;
+      Mpz full;
       mpz_set_ui(full.get(), 0);
       mpz_setbit(full.get(), bits);
       mpz_sub_ui(full.get(), full.get(), 1);
@@ -149,21 +111,23 @@ TEST_P(PowPathTest, EdgeBasesAndModuli) {
 TEST_P(PowPathTest, ResultsThatAreMultiplesOfTheModulus) {
   // A modulus with a square factor lets a power be zero ((3^150)^5 mod 3^300, 3^5 mod 9),
   // which Montgomery form reaches as the modulus itself.
-  Number modulus, base, exponent;
+  Mpz modulus, base, exponent;
   mpz_set_ui(modulus.get(), 3);
   mpz_pow_ui(modulus.get(), modulus.get(), 300);
   mpz_set_ui(base.get(), 3);
   mpz_pow_ui(base.get(), base.get(), 150);
   mpz_set_ui(exponent.get(), 5);
-  if (Runs(mpz_sizeinbase(modulus.get(), 2))) ExpectSameAsGmp(GetParam(), base, exponent, modulus);
+  if (Runs(modulus.bits())) ExpectSameAsGmp(GetParam(), base, exponent, modulus);
   mpz_set_ui(modulus.get(), 9);
   mpz_set_ui(base.get(), 3);
   ExpectSameAsGmp(GetParam(), base, exponent, modulus);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PowPathTest, testing::Values(PowPath::kGmp, PowPath::kIfma),
-                         [](const testing::TestParamInfo<PowPath>& info) {
+INSTANTIATE_TEST_SUITE_P(Paths, PowPathTest, ::testing::ValuesIn(kPowPaths),
+                         [](const ::testing::TestParamInfo<PowPath>& info) {
                            switch (info.param) {
+                             case PowPath::kPortable:
+                               return std::string("Portable");
                              case PowPath::kGmp:
                                return std::string("Gmp");
                              case PowPath::kIfma:
@@ -183,30 +147,47 @@ TEST(ModPow, CasesHandledBeforeAnyPath) {
       {"0", "5", "B"},       // base zero gives zero
       {"1F", "3", "B"},      // base above the modulus is reduced first
       {"B", "3", "B"},       // base equal to the modulus gives zero
-      {"7", "10001", "10"},  // even modulus: GMP's ordinary exponentiation
+      {"7", "10001", "10"},  // even modulus: the ordinary exponentiation
       {"123456789ABCDEF", "FEDCBA9876543210FF", "100000000000000000000000000000002"},
+      {"0", "3", "10"},      // even modulus, base zero
+      {"123456789ABCDEF0123", "3", "10000000000000000"},  // even, base above the modulus
   };
   for (const Case& c : cases) {
-    Number base, exponent, modulus, got, expected;
-    ASSERT_TRUE(gmp::SetFromHex(base, c.base));
-    ASSERT_TRUE(gmp::SetFromHex(exponent, c.exponent));
-    ASSERT_TRUE(gmp::SetFromHex(modulus, c.modulus));
-    gmp::ModPow(got, base, exponent, modulus);
-    mpz_powm(expected.get(), base.get(), exponent.get(), modulus.get());
-    EXPECT_EQ(Hex(got), Hex(expected)) << c.base << "^" << c.exponent << " mod " << c.modulus;
+    numbers::Number base, exponent, modulus, got;
+    ASSERT_TRUE(numbers::SetFromHex(base, c.base));
+    ASSERT_TRUE(numbers::SetFromHex(exponent, c.exponent));
+    ASSERT_TRUE(numbers::SetFromHex(modulus, c.modulus));
+    numbers::ModPow(got, base, exponent, modulus);
+    Mpz b, e, m, expected;
+    testing::ToMpz(base, b);
+    testing::ToMpz(exponent, e);
+    testing::ToMpz(modulus, m);
+    mpz_powm(expected.get(), b.get(), e.get(), m.get());
+    Mpz got_mpz;
+    testing::ToMpz(got, got_mpz);
+    EXPECT_EQ(got_mpz.Hex(), expected.Hex()) << c.base << "^" << c.exponent << " mod " << c.modulus;
   }
 }
 
-TEST(ModPow, OddModuliOnTheFastestPathMatchGmp) {
+// The fastest path for odd moduli, the ordinary exponentiation for even ones.
+TEST(ModPow, RandomModuliMatchGmp) {
   RandomNumbers random;
-  for (const std::size_t bits : {64, 1024, 1500, 2048, 4096, 4200}) {
-    Number modulus, base, exponent, got, expected;
-    random.OddModulus(modulus, bits);
-    random.Below(base, modulus);
-    random.WithBits(exponent, bits - 1);
-    gmp::ModPow(got, base, exponent, modulus);
-    mpz_powm(expected.get(), base.get(), exponent.get(), modulus.get());
-    EXPECT_EQ(Hex(got), Hex(expected)) << bits;
+  for (const std::size_t bits : {64, 65, 200, 1024, 1500, 2048, 4096, 4200}) {
+    for (const bool odd : {true, false}) {
+      Mpz modulus, base, exponent, expected, got;
+      random.OddModulus(modulus, bits);
+      if (!odd) mpz_clrbit(modulus.get(), 0);
+      random.WithBits(base, bits + 10);
+      random.WithBits(exponent, odd ? bits - 1 : 300);
+      numbers::Number b, e, m, result;
+      testing::FromMpz(base, b);
+      testing::FromMpz(exponent, e);
+      testing::FromMpz(modulus, m);
+      numbers::ModPow(result, b, e, m);
+      testing::ToMpz(result, got);
+      mpz_powm(expected.get(), base.get(), exponent.get(), modulus.get());
+      EXPECT_EQ(got.Hex(), expected.Hex()) << bits << (odd ? " odd" : " even");
+    }
   }
 }
 
