@@ -9,6 +9,8 @@
 #   tools/dev.sh fuzz [SECONDS]
 #                        build the fuzz targets for libFuzzer (clang, with AddressSanitizer
 #                        and UndefinedBehaviorSanitizer) and run each for SECONDS (default 60)
+#   tools/dev.sh windows cross-build for 64-bit Windows with mingw-w64 (build/windows), run its
+#                        tests under wine, and write build/windows/quillan-windows-x86_64.zip
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,9 +28,15 @@ packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libgtk-3-dev
           xvfb xdotool xclip dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi
           gir1.2-atspi-2.0 imagemagick clang libclang-rt-dev)
 
-install_missing() {
+# What the Windows build adds: the mingw-w64 cross compiler (posix threads) and its zlib,
+# GoogleTest's sources, and wine with a Chinese locale to run the programs and tests.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 locales)
+
+install_missing() {  # install_missing [PACKAGE...] (default: the packages above)
   local missing=()
-  for p in "${packages[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${packages[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -83,6 +91,19 @@ run_fuzz() {  # run_fuzz LIBFUZZER_OPTION...
   rm -rf "$scratch"
 }
 
+# The Windows programs and a short read-me in one zip.
+windows_zip() {
+  local stage=build/windows/zip
+  rm -rf "$stage" build/windows/quillan-windows-x86_64.zip
+  mkdir -p "$stage"
+  cp build/windows/src/quillan.exe build/windows/src/quillan-cli.exe "$stage/"
+  # Windows' own editors expect CR LF line ends.
+  sed 's/$/\r/' resources/windows/README.txt > "$stage/README.txt"
+  (cd "$stage" && cmake -E tar cf ../quillan-windows-x86_64.zip --format=zip \
+     quillan.exe quillan-cli.exe README.txt)
+  echo "Windows build: build/windows/quillan-windows-x86_64.zip"
+}
+
 case "${1:-}" in
   start)
     install_missing
@@ -117,8 +138,22 @@ case "${1:-}" in
     install_missing
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ;;
+  windows)
+    install_missing "${packages[@]}" "${windows_packages[@]}"
+    # The build-time tools (and the Linux quillan-cli that the Windows one is held to) come
+    # from the native build, in the same configuration as the test build.
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/release -j "$jobs" --target gbk_literals form_tool image_tool quillan-cli
+    build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=Release -DQUILLAN_HOST_TOOLS="$root/build/release/host-tools.cmake"
+    # shellcheck source=tools/wine_env.sh
+    . tools/wine_env.sh
+    trap quillan_wine_stop EXIT
+    run_tests build/windows
+    windows_zip
+    ;;
   *)
-    echo "usage: tools/dev.sh start|test|build|fuzz [SECONDS]" >&2
+    echo "usage: tools/dev.sh start|test|build|windows|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include <unistd.h>
-
 #include <cfenv>
 #include <cstdio>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/toolbar_handler.h"
 #include "cryptolib/program_library_record.h"
+#include "platform/os/paths.h"
 #include "runtime/core_library.h"
 #include "runtime/service_table.h"
 #include "runtime/startup.h"
@@ -48,13 +47,6 @@ int ReportOnStandardError(const char* text, const char* caption, std::uint32_t) 
   return 1;  // OK
 }
 
-std::string CurrentDirectory() {
-  std::string path(4096, '\0');
-  if (getcwd(path.data(), path.size()) == nullptr) return "";
-  path.resize(path.find('\0'));
-  return path;
-}
-
 // The program's end routine: it has nothing to do.
 void EndRoutine() {}
 
@@ -90,7 +82,7 @@ std::int32_t StartProgram() {
   return 0;
 }
 
-HeadlessProgram::HeadlessProgram() : working_directory_(CurrentDirectory()) {
+HeadlessProgram::HeadlessProgram() : working_directory_(os::CurrentDirectory()) {
   state_.message_box = ReportOnStandardError;
   state_.form_reader = &ui::WindowFormSet::Read;
   runtime::InitialiseRuntime(QuillanProgram());
@@ -101,7 +93,7 @@ HeadlessProgram::~HeadlessProgram() {
   // Start-up moves into the program's directory; a front end that runs the routines in
   // passing keeps the directory its user gave it.
   if (!working_directory_.empty()) {
-    [[maybe_unused]] const int unused = chdir(working_directory_.c_str());
+    os::ChangeDirectory(working_directory_);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/result_helpers.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "platform/os/paths.h"
 #include "runtime/arg_record.h"
 #include "runtime/values.h"
 
@@ -21,7 +22,8 @@ constexpr TypeTag kDeclaredArrayBit = 0x40000000;
 
 std::string_view Text(const ArgRecord& a) { return runtime::TextView(a.AsText()); }
 std::string_view Bytes(const ArgRecord& a) { return BytesArgument(a.AsPointer()); }
-std::string Path(const ArgRecord& a) { return std::string(Text(a)); }
+// File names arrive as runtime texts; the library takes the system's own form of a path.
+std::string Path(const ArgRecord& a) { return os::PathFromGbk(std::string(Text(a))); }
 
 void SetText(ArgRecord* result, std::string_view text) {
   *result = ArgRecord::Pointer(MakeTextResult(text), runtime::kTagText);

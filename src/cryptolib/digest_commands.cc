@@ -1,7 +1,4 @@
 // hashbin and hashfile.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include "cryptolib/crypto_api.h"
 #include "cryptolib/file_stream.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "platform/os/file_io.h"
 
 namespace quillan::cryptolib {
 
@@ -58,7 +56,7 @@ std::string DigestHex(int type, Feed feed) {
 // The file's CRC-32, read in 65521-byte blocks; a read error leaves what was reached (the
 // register's initial value 0 when nothing could be read) and its errno in *error.
 std::uint32_t FileCrc32(const std::string& path, int* error) {
-  FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileByteStream file(os::OpenForReading(path));
   if (!file.is_open()) {
     *error = errno;
     return 0;
@@ -99,11 +97,10 @@ std::string HashFile(const std::string& path, int type, int* error) noexcept {
   int failure = 0;
   std::string digest;
   try {
-    FileByteStream file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st;
+    FileByteStream file(os::OpenForReading(path));
     if (!file.is_open()) {
       failure = errno;
-    } else if (fstat(file.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    } else if (os::IsDirectory(file.fd())) {
       // A directory opens for reading here, but holds no content to digest.
       failure = EISDIR;
     } else if (IsDigestType(type) && type == kCrc32DigestType) {

@@ -1,21 +1,17 @@
 #include "cryptolib/file_stream.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/os/file_io.h"
 
 namespace quillan {
 
 FileByteStream::~FileByteStream() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) os::CloseFile(fd_);
 }
 
 std::size_t FileByteStream::Read(std::uint8_t* buffer, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = read(fd_, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = os::ReadSome(fd_, buffer + done, count - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -26,8 +22,7 @@ std::size_t FileByteStream::Read(std::uint8_t* buffer, std::size_t count) {
 std::size_t FileByteStream::Write(const std::uint8_t* buffer, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = write(fd_, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = os::WriteSome(fd_, buffer + done, count - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -36,17 +31,17 @@ std::size_t FileByteStream::Write(const std::uint8_t* buffer, std::size_t count)
 }
 
 std::uint64_t FileByteStream::Size() {
-  struct stat st;
-  if (fstat(fd_, &st) != 0) {
+  const std::optional<std::uint64_t> size = os::FileSize(fd_);
+  if (!size) {
     failed_ = true;
     return 0;
   }
-  return static_cast<std::uint64_t>(st.st_size);
+  return *size;
 }
 
 bool FileByteStream::SyncAndClose() {
-  const bool synced = fsync(fd_) == 0;
-  const bool closed = close(fd_) == 0;
+  const bool synced = os::SyncFile(fd_);
+  const bool closed = os::CloseFile(fd_);
   fd_ = -1;
   return synced && closed;
 }

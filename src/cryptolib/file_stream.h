@@ -1,4 +1,4 @@
-// FileByteStream: a ByteStream over a POSIX file descriptor for the file commands. A short
+// FileByteStream: a ByteStream over a file descriptor (platform/os/file_io.h) for the file commands. A short
 // read or write counts as a failure, which the commands check after streaming (the frame's
 // stream loop itself does not look at the counts).
 #ifndef QUILLAN_CRYPTOLIB_FILE_STREAM_H_

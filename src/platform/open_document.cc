@@ -1,14 +1,12 @@
 #include "platform/open_document.h"
 
-#include <sys/stat.h>
-
 #include "platform/driver.h"
+#include "platform/os/paths.h"
 
 namespace quillan::platform {
 
 bool OpenDocument(const std::string& path) {
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (path.empty() || !os::IsRegularFile(os::PathFromGbk(path))) return false;
   return GetDriver()->OpenDocument(path);
 }
 

@@ -1,12 +1,12 @@
 #include "runtime/heap.h"
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/os/memory.h"
 #include "runtime/errors.h"
 #include "runtime/runtime_state.h"
 #include "runtime/secure_memory.h"
@@ -36,7 +36,7 @@ void* Heap::TryReallocate(void* p, std::size_t n) {
   // freed, and so wiped, here.
   const std::size_t available = range != nullptr
                                     ? range->end - reinterpret_cast<std::uintptr_t>(p)
-                                    : malloc_usable_size(p);
+                                    : os::AllocationSize(p);
   void* q = TryAllocate(n);
   if (q == nullptr) return nullptr;
   std::memcpy(q, p, std::min(n, available));
@@ -49,7 +49,7 @@ void Heap::Free(void* p) {
   // Texts and byte sets carry passwords, keys and digests of passwords among everything
   // else; wiping every block costs a small fraction of making it, so no block is released
   // with its contents.
-  WipeForRelease(p, malloc_usable_size(p));
+  WipeForRelease(p, os::AllocationSize(p));
   std::free(p);
   --live_blocks_;
 }

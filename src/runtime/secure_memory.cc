@@ -1,8 +1,8 @@
 #include "runtime/secure_memory.h"
 
-#include <string.h>
-
 #include <atomic>
+
+#include "platform/os/memory.h"
 
 namespace quillan::runtime {
 
@@ -13,8 +13,7 @@ std::atomic<ReleaseObserver> release_observer{nullptr};
 }  // namespace
 
 void WipeMemory(void* p, std::size_t n) {
-  // explicit_bzero is the C library's promise that the stores stay.
-  if (p != nullptr && n != 0) explicit_bzero(p, n);
+  os::SecureZero(p, n);
 }
 
 void WipeForRelease(void* p, std::size_t n) {

@@ -1,9 +1,9 @@
 // The shutdown sequence and the exit service.
-#include <dlfcn.h>
 
 #include <thread>
 
 #include "platform/message_queue.h"
+#include "platform/os/dynamic_library.h"
 #include "platform/window.h"
 #include "runtime/external_commands.h"
 #include "runtime/library.h"
@@ -60,7 +60,7 @@ void Shutdown(std::int32_t code) {
   NotifyLibrariesOfShutdown(state);
   ReleaseExternalCommands();
   for (void* module : state.extra_modules) {
-    if (module != nullptr) dlclose(module);
+    os::UnloadModule(module);
   }
   state.extra_modules.clear();
   state.extra_module_names.clear();

@@ -1,12 +1,11 @@
 #include "runtime/startup.h"
 
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/message_queue.h"
+#include "platform/os/paths.h"
 #include "runtime/errors.h"
 #include "runtime/library.h"
 #include "runtime/runtime_state.h"
@@ -16,12 +15,8 @@ namespace quillan::runtime {
 
 namespace {
 
-// The running executable's path.
-std::string ModulePath() {
-  std::array<char, 4096> buffer;
-  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  return n <= 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(n));
-}
+// The running executable's path, as a runtime text.
+std::string ModulePath() { return os::GbkFromPath(os::ExecutablePath()); }
 
 // OLE has no counterpart on this platform; the step and its flag are kept so that shutdown
 // undoes exactly what start-up did.
@@ -29,7 +24,7 @@ void InitialiseOle(RuntimeState& state) { state.ole_initialised = true; }
 
 void SetProgramDirectory(RuntimeState& state) {
   std::string path = ModulePath();
-  std::size_t slash = path.rfind('/');
+  std::size_t slash = os::LastSeparator(path);
   if (slash == std::string::npos) {
     state.program_directory.clear();
     state.program_file_name = path;
@@ -39,7 +34,7 @@ void SetProgramDirectory(RuntimeState& state) {
   }
   if (state.enter_program_directory && !state.program_directory.empty()) {
     // A directory that cannot be entered leaves the current directory as it was.
-    [[maybe_unused]] int unused = chdir(state.program_directory.c_str());
+    os::ChangeDirectory(os::PathFromGbk(state.program_directory));
   }
 }
 
@@ -66,7 +61,8 @@ void SizeExternalCommands(RuntimeState& state, const ProgramRecord& program) {
 void RunProgram(StartRoutine start) {
   RuntimeState& state = RuntimeState::Current();
   std::string path = ModulePath();
-  state.start_directory = path.substr(0, path.rfind('/') + 1);
+  const std::size_t slash = os::LastSeparator(path);
+  state.start_directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   start();
   // The exit handler: a normal end.
   ExitService(0);

@@ -1,14 +1,10 @@
 #include "runtime/system_services.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "platform/os/paths.h"
 #include "runtime/heap.h"
 #include "runtime/program_record.h"
 #include "runtime/runtime_state.h"
@@ -22,9 +18,9 @@ namespace {
 
 std::uint32_t Attributes(const std::string& path, const std::string& name) {
   std::uint32_t attributes = 0;
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes |= kAttrDirectory;
-  if (access(path.c_str(), W_OK) != 0) attributes |= kAttrReadOnly;
+  const std::string native = os::PathFromGbk(path);
+  if (os::IsDirectory(native)) attributes |= kAttrDirectory;
+  if (!os::IsWritable(native)) attributes |= kAttrReadOnly;
   if (!name.empty() && name[0] == '.') attributes |= kAttrHidden;
   return attributes;
 }
@@ -34,19 +30,13 @@ void StartSearch(FileSearch& search, const std::string& pattern, std::uint32_t m
   search = {};
   search.open = true;
   search.attribute_mask = mask;
-  std::size_t slash = pattern.rfind('/');
+  const std::size_t slash = os::LastSeparator(pattern);
   search.directory = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
   search.pattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  DIR* dir = opendir(search.directory.empty() ? "." : search.directory.c_str());
-  if (dir == nullptr) return;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (fnmatch(search.pattern.c_str(), name.c_str(), 0) != 0) continue;
-    search.entries.push_back(std::move(name));
+  for (const std::string& name :
+       os::MatchingNames(os::PathFromGbk(search.directory), os::PathFromGbk(search.pattern))) {
+    search.entries.push_back(os::GbkFromPath(name));
   }
-  closedir(dir);
-  std::sort(search.entries.begin(), search.entries.end());
 }
 
 char* NextMatch(FileSearch& search) {

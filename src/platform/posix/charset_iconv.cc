@@ -1,17 +1,19 @@
 #include "platform/charset.h"
 
 #include <iconv.h>
-#include <string.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/memory.h"
+
 namespace quillan::platform {
 
 namespace {
 
-// Code page 936 as glibc's iconv knows it.
+// Code page 936 as glibc's iconv knows it. (Windows builds convert with the system's own code
+// page instead: win32/charset_win32.cc.)
 constexpr char kGbk[] = "CP936";
 constexpr char kUtf8[] = "UTF-8";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -24,7 +26,7 @@ class ChunkBuffer {
   ChunkBuffer() = default;
   ChunkBuffer(const ChunkBuffer&) = delete;
   ChunkBuffer& operator=(const ChunkBuffer&) = delete;
-  ~ChunkBuffer() { explicit_bzero(bytes, sizeof(bytes)); }
+  ~ChunkBuffer() { os::SecureZero(bytes, sizeof(bytes)); }
 
   char bytes[kChunk];
 };
@@ -111,7 +113,7 @@ std::optional<std::size_t> Utf8ToGbkInto(std::string_view utf8, std::span<char> 
   // A character that the code page maps onto another one's bytes would come back changed:
   // refuse it rather than mangle it.
   if (!DecodesTo(std::string_view(out.data(), length), utf8)) {
-    explicit_bzero(out.data(), length);
+    os::SecureZero(out.data(), length);
     return std::nullopt;
   }
   return length;

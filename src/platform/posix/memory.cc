@@ -1,0 +1,15 @@
+#include "platform/os/memory.h"
+
+#include <malloc.h>
+#include <string.h>
+
+namespace quillan::os {
+
+void SecureZero(void* p, std::size_t n) {
+  // explicit_bzero is the C library's promise that the stores stay.
+  if (p != nullptr && n != 0) explicit_bzero(p, n);
+}
+
+std::size_t AllocationSize(void* p) { return p == nullptr ? 0 : malloc_usable_size(p); }
+
+}  // namespace quillan::os
