@@ -1,7 +1,8 @@
 // Throughput of every digest, CRC-32 and RC4 on 1 MiB buffers, each beside the fastest of
 // Crypto++, Botan and OpenSSL (and zlib for CRC-32) in the same run. Further rows: the
 // digests fed in small pieces, as a stream reader hands them over (ours and Botan the same
-// way), and each digest path on its own (the portable code beside the run-time choice).
+// way), and each digest path and CRC-32 path on its own (the portable code beside the run-time
+// choice).
 //
 // After Google Benchmark's own output a table gives, per row, our speed, each peer's, the
 // best peer and the ratio ours / best peer (above 1: ours is faster), in MB/s (10^6 bytes).
@@ -30,9 +31,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "algorithms/crc32.h"
+#include "algorithms/crc32_paths.h"
 #include "algorithms/haval.h"
 #include "algorithms/md4.h"
 #include "algorithms/md5.h"
@@ -179,6 +182,24 @@ void RegisterCrc32() {
   });
   Register(row, "cryptopp", CryptoppDigest<CryptoPP::CRC32>());
   Register(row, "botan", BotanDigest("CRC32"));
+  // Each path on its own, beside zlib.
+  const std::pair<crc32_paths::Path, const char*> paths[] = {
+      {crc32_paths::Path::kPortable, "CRC-32, tables"},
+      {crc32_paths::Path::kPclmul, "CRC-32, PCLMULQDQ"},
+      {crc32_paths::Path::kAvx512Vpclmul, "CRC-32, AVX-512 VPCLMULQDQ"}};
+  for (const auto& [path, path_row] : paths) {
+    if (!crc32_paths::Available(path)) continue;
+    Register(path_row, "ours", [path = path](benchmark::State& state) {
+      bench::RunBytes(state, kBufferBytes, [&] {
+        benchmark::DoNotOptimize(crc32_paths::Update(path, 0, Buffer().data(), kBufferBytes));
+      });
+    });
+    Register(path_row, "zlib", [](benchmark::State& state) {
+      bench::RunBytes(state, kBufferBytes, [&] {
+        benchmark::DoNotOptimize(crc32(0, Buffer().data(), static_cast<uInt>(kBufferBytes)));
+      });
+    });
+  }
 }
 
 constexpr std::uint8_t kRc4Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};

@@ -2,7 +2,8 @@
 // arbitrary input: the SHA-1 and SHA-256 compressions on the SHA extensions, SHA-512's on AVX2
 // and AVX-512, from a chaining state taken from the input over its whole blocks; the digest
 // classes fed whole and in pieces whose sizes the input picks (the buffering of Update); and
-// CRC-32 on ISA-L against zlib, whole and carried over the same pieces.
+// every CRC-32 path that runs here (tables, PCLMULQDQ and AVX-512 folding) against zlib,
+// whole and carried over the same pieces.
 #include <zlib.h>
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "algorithms/crc32.h"
+#include "algorithms/crc32_paths.h"
 #include "algorithms/md4.h"
 #include "algorithms/md5.h"
 #include "algorithms/sha1.h"
@@ -121,12 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t expected_crc =
       static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(size)));
   if (quillan::Crc32Update(0, data, size) != expected_crc) std::abort();
-  std::uint32_t crc = 0;
-  std::size_t done = 0;
-  for (const std::size_t piece : pieces) {
-    crc = quillan::Crc32Update(crc, data + done, piece);
-    done += piece;
+  for (const quillan::crc32_paths::Path path : quillan::crc32_paths::kPaths) {
+    if (!quillan::crc32_paths::Available(path)) continue;
+    if (quillan::crc32_paths::Update(path, 0, data, size) != expected_crc) std::abort();
+    std::uint32_t crc = 0;
+    std::size_t done = 0;
+    for (const std::size_t piece : pieces) {
+      crc = quillan::crc32_paths::Update(path, crc, data + done, piece);
+      done += piece;
+    }
+    if (crc != expected_crc) std::abort();
   }
-  if (crc != expected_crc) std::abort();
   return 0;
 }

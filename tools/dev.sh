@@ -17,14 +17,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 # Debian packages the build and the tests need. Crypto++ and Botan are test oracles only;
-# GMP does the big-number arithmetic, ISA-L the CRC-32. clang and its runtime libraries build
+# GMP does the big-number arithmetic. clang and its runtime libraries build
 # the fuzz targets for libFuzzer.
 # tango-icon-theme (public domain) gives the toolbar's pictures; a CJK font shows Chinese.
 # The window's tests run it under Xvfb and drive it through real X input (xdotool), the
 # clipboard (xclip) and the accessibility bus (AT-SPI from Python).
 packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libgtk-3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcrypto++-dev libbotan-2-dev
-          libssl-dev libgmp-dev libisal-dev tango-icon-theme fonts-wqy-microhei
+          libssl-dev libgmp-dev tango-icon-theme fonts-wqy-microhei
           xvfb xdotool xclip dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi
           gir1.2-atspi-2.0 imagemagick clang libclang-rt-dev)
 

@@ -1,6 +1,6 @@
 // CRC-32 as zlib and gzip compute it (the reflected polynomial 0xEDB88320, the register
-// preset to all ones and inverted at the end), on ISA-L's code, which picks the processor's
-// fastest form (carry-less multiply where it has it) at run time.
+// preset to all ones and inverted at the end), on the fastest path the processor has
+// (crc32_paths.h): carry-less multiplication where it has it, tables everywhere else.
 #ifndef QUILLAN_ALGORITHMS_CRC32_H_
 #define QUILLAN_ALGORITHMS_CRC32_H_
 
