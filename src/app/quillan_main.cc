@@ -2,9 +2,10 @@
 // from its program record, opens the main window and runs until the window is gone.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/program.h"
-#include "platform/gtk/select_back_end.h"
+#include "platform/select_desktop.h"
 #include "runtime/runtime_state.h"
 #include "runtime/startup.h"
 #include "ui/window_form_set.h"
@@ -32,12 +33,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillan: unknown argument %s\n%s", argv[i], kUsage);
     return 2;
   }
-  using quillan::platform::gtk::BackEnd;
-  if (quillan::platform::gtk::SelectBackEnd() != BackEnd::kGtk) {
-    std::fputs(
-        "quillan: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY works);"
-        " use quillan-cli on the command line instead.\n",
-        stderr);
+  std::string why_not;
+  if (!quillan::platform::SelectDesktopBackEnd(&why_not)) {
+    std::fprintf(stderr,
+                 "quillan: no display to open the window on (%s); use quillan-cli on the command"
+                 " line instead.\n",
+                 why_not.c_str());
     return 1;
   }
   quillan::runtime::RuntimeState state;

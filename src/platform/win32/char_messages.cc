@@ -5,12 +5,18 @@
 #include "platform/driver.h"
 #include "platform/messages.h"
 #include "platform/win32/gbk_text.h"
+#include "platform/win32/windows_api.h"
 
 namespace quillan::platform::win32 {
 
 std::optional<std::vector<CharMessage>> CharMessagesOf(std::wstring_view text) {
   std::optional<std::string> gbk = Utf16ToGbk(text);
   if (!gbk) return std::nullopt;
+  // The text may be a password typed or set into its box.
+  struct Wiper {
+    std::string& bytes;
+    ~Wiper() { ::SecureZeroMemory(bytes.data(), bytes.size()); }
+  } wiper{*gbk};
   std::vector<CharMessage> messages;
   const std::string& bytes = *gbk;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -55,12 +55,13 @@ LRESULT CALLBACK EditBinding::SubclassProc(HWND native, UINT message, WPARAM wpa
 void EditBinding::ShowText(std::string_view gbk) {
   if (gbk == shown_.gbk()) return;
   ShownText next(gbk);
-  const ChangedSpan span = ChangedSpanOf(shown_.utf16(), next.utf16());
+  ChangedSpan span = ChangedSpanOf(shown_.utf16(), next.utf16());
   {
     ShowingLayerState showing;
     ::SendMessageW(edit_, EM_SETSEL, span.start, static_cast<LPARAM>(span.start + span.removed));
     ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(span.inserted.c_str()));
   }
+  WipeText(span.inserted);
   shown_ = std::move(next);
   shown_selection_ = NativeSelection();
   pending_.clear();

@@ -118,6 +118,25 @@ ShownText::ShownText(std::string_view gbk) : gbk_(gbk) {
   unit_starts_.push_back(gbk_.size());
 }
 
+ShownText::~ShownText() { Wipe(); }
+
+ShownText& ShownText::operator=(ShownText&& other) noexcept {
+  if (this != &other) {
+    Wipe();
+    gbk_ = std::move(other.gbk_);
+    utf16_ = std::move(other.utf16_);
+    unit_starts_ = std::move(other.unit_starts_);
+  }
+  return *this;
+}
+
+void ShownText::Wipe() {
+  ::SecureZeroMemory(gbk_.data(), gbk_.size());
+  WipeText(utf16_);
+}
+
+void WipeText(std::wstring& text) { ::SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t)); }
+
 std::size_t ShownText::UnitOffsetOf(std::size_t byte_offset) const {
   if (byte_offset >= gbk_.size()) return utf16_.size();
   auto it = std::upper_bound(unit_starts_.begin(), unit_starts_.end(), byte_offset);

@@ -22,6 +22,12 @@ std::wstring GbkToUtf16(std::string_view gbk);
 class ShownText {
  public:
   explicit ShownText(std::string_view gbk = {});
+  // The text may be a password: its copies are wiped before their memory goes.
+  ~ShownText();
+  ShownText(ShownText&& other) noexcept = default;
+  ShownText& operator=(ShownText&& other) noexcept;
+  ShownText(const ShownText&) = delete;
+  ShownText& operator=(const ShownText&) = delete;
 
   const std::string& gbk() const { return gbk_; }
   const std::wstring& utf16() const { return utf16_; }
@@ -33,6 +39,8 @@ class ShownText {
   std::size_t ByteOffsetOf(std::size_t unit_offset) const;
 
  private:
+  void Wipe();
+
   std::string gbk_;
   std::wstring utf16_;
   // The byte offset at which each unit starts, and the text's length last.
@@ -49,6 +57,9 @@ struct ChangedSpan {
   friend bool operator==(const ChangedSpan&, const ChangedSpan&) = default;
 };
 ChangedSpan ChangedSpanOf(std::wstring_view before, std::wstring_view after);
+
+// Overwrites a text's characters with zeros (a password's copy, before it goes).
+void WipeText(std::wstring& text);
 
 }  // namespace quillan::platform::win32
 

@@ -1,0 +1,125 @@
+#!/bin/bash
+# End-to-end test of quillan.exe under wine on a virtual screen (Xvfb): quillan_e2e_driver,
+# a small Win32 program under the same wineserver, drives the window through window messages
+# (algorithm, a Chinese text and password, encryption, copy with its notice, paste,
+# decryption, both modes, the empty-password notice, Escape); the ciphertexts it copied from
+# the Windows clipboard must decrypt with the Linux quillan-cli. A screenshot of the window
+# is kept.
+#
+#   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_QUILLAN_CLI [ALGORITHM_INDEX]]]
+#
+# Defaults: build/windows, build/release/src/quillan-cli, 15 (Rijndael/AES). The
+# screenshot and the driver's files go to WINDOWS_BUILD_DIR/e2e/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(realpath "${1:-build/windows}")
+cli=$(realpath "${2:-build/release/src/quillan-cli}")
+algorithm=${3:-15}
+plain='今天下午三点见，不见不散。Meet at 3 pm.'
+password='芝麻开门 sesame'
+
+find_program() {
+  local found
+  found=$(find "$build" -name "$1" -type f -print -quit)
+  [ -n "$found" ] || { echo "e2e: $1 is not in $build (build it first)" >&2; exit 2; }
+  echo "$found"
+}
+quillan=$(find_program quillan.exe)
+driver=$(find_program quillan_e2e_driver.exe)
+[ -x "$cli" ] || { echo "e2e: no Linux quillan-cli at $cli" >&2; exit 2; }
+for tool in Xvfb import wine; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 2; }
+done
+
+out="$build/e2e"
+rm -rf "$out"
+mkdir -p "$out"
+# A wine prefix of its own, so that ending its wineserver ends nothing of another run's.
+export QUILLAN_WINE_PREFIX_NAME="${QUILLAN_WINE_PREFIX_NAME:-e2e}"
+. tools/wine_env.sh
+
+xvfb_pid=""
+quillan_pid=""
+cleanup() {
+  [ -n "$quillan_pid" ] && kill "$quillan_pid" 2>/dev/null || true
+  quillan_wine_stop
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A screen of our own; Xvfb says which display it took.
+display_file="$out/display"
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$display_file")"
+echo "e2e: Xvfb on $DISPLAY"
+
+start=$(date +%s)
+wine "$quillan" >"$out/quillan.log" 2>&1 &
+quillan_pid=$!
+
+# The screenshot, when the driver has the window in the state worth seeing.
+(
+  for _ in $(seq 1200); do
+    if [ -f "$out/ready_for_screenshot" ]; then
+      import -window root "$out/shot.png"
+      touch "$out/screenshot_taken"
+      exit 0
+    fi
+    sleep 0.1
+  done
+) &
+shooter_pid=$!
+
+status=0
+wine "$driver" "$algorithm" "$(winepath -w "$out")" | tr -d '\r' | tee "$out/driver.log" || status=1
+grep -q "^all steps passed" "$out/driver.log" || status=1
+kill "$shooter_pid" 2>/dev/null || true
+
+# Escape ended the tool: the process goes too, with exit code 0.
+quillan_status=timeout
+for _ in $(seq 100); do
+  if ! kill -0 "$quillan_pid" 2>/dev/null; then
+    wait "$quillan_pid" && quillan_status=0 || quillan_status=$?
+    break
+  fi
+  sleep 0.1
+done
+quillan_pid=""
+if [ "$quillan_status" = 0 ]; then
+  echo "ok: quillan.exe ended with exit code 0"
+else
+  echo "FAILED: quillan.exe did not end with exit code 0 ($quillan_status)"
+  status=1
+fi
+
+# What the Windows tool copied decrypts with the Linux quillan-cli.
+for mode in normal strong; do
+  file="$out/cipher_$mode.txt"
+  flags=()
+  [ "$mode" = strong ] && flags=(--strong)
+  if [ ! -s "$file" ]; then
+    echo "FAILED: no $mode ciphertext was copied"
+    status=1
+    continue
+  fi
+  got=$(QUILLAN_PASSWORD="$password" "$cli" decrypt -a $((algorithm + 1)) "${flags[@]}" <"$file") || true
+  if [ "$got" = "$plain" ]; then
+    echo "ok: the Linux quillan-cli decrypts the $mode ciphertext copied on Windows"
+  else
+    echo "FAILED: the Linux quillan-cli decrypts the $mode ciphertext to: $got"
+    status=1
+  fi
+  linux=$(printf '%s' "$plain" | QUILLAN_PASSWORD="$password" "$cli" encrypt -a $((algorithm + 1)) "${flags[@]}") || true
+  if [ "$linux" = "$(cat "$file")" ]; then
+    echo "ok: the Linux quillan-cli makes the same $mode ciphertext, byte for byte"
+  else
+    echo "FAILED: the Linux quillan-cli makes another $mode ciphertext"
+    status=1
+  fi
+done
+
+echo "e2e: $(( $(date +%s) - start )) s; screenshot: $out/shot.png"
+[ "$status" = 0 ] && echo "e2e: passed" || echo "e2e: FAILED"
+exit "$status"

@@ -1,0 +1,387 @@
+// Drives quillan.exe through window messages, as a user would through the window, under the
+// same wineserver (or on a Windows desktop): finds the window and its components by their
+// accessible names, picks an algorithm, puts a Chinese text and a password into the boxes,
+// presses the toolbar's buttons, answers the notices, reads the clipboard, and ends the tool
+// with Escape. The ciphertexts it copied are written to files for the Linux quillan-cli to
+// decrypt.
+//
+//   quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR
+//
+// Exit status 0 when every step gave what it should; each step says what it saw on standard
+// output, and a failure says what was expected.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuillanWindow";
+constexpr wchar_t kNameProperty[] = L"QuillanAccessibleName";
+constexpr wchar_t kNoticeTitle[] = L"提示信息";
+constexpr wchar_t kPasswordMissing[] = L"请输入密码。";
+constexpr wchar_t kCopiedNotice[] = L"加密内容已复制到粘贴板！";
+constexpr wchar_t kPlainText[] = L"今天下午三点见，不见不散。Meet at 3 pm.";
+constexpr wchar_t kPassword[] = L"芝麻开门 sesame";
+// Not in GBK: the boxes must refuse it.
+constexpr wchar_t kOutsideGbk[] = L"한국어";
+
+std::wstring output_dir;
+int failures = 0;
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+  return out;
+}
+
+void Log(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void Check(bool ok, const std::string& what) {
+  Log((ok ? "ok: " : "FAILED: ") + what);
+  if (!ok) ++failures;
+}
+
+// Polls `done` for up to `seconds`.
+bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+    return L"<no answer>";
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+  text.resize(copied);
+  return text;
+}
+
+void SetText(HWND window, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+std::wstring NameOf(HWND window) {
+  const auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(::GetPropW(window, kNameProperty)));
+  if (atom == 0) return {};
+  wchar_t name[256] = {};
+  const UINT length = ::GlobalGetAtomNameW(atom, name, 256);
+  return std::wstring(name, length);
+}
+
+HWND FindByName(HWND main, const std::wstring& name) {
+  struct Search {
+    std::wstring name;
+    HWND found = nullptr;
+  } search{name};
+  ::EnumChildWindows(
+      main,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (NameOf(child) != search->name) return TRUE;
+        search->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The toolbar's buttons by text, read through memory in quillan's process (the toolbar's
+// messages carry pointers that are not carried across processes).
+struct ToolbarButtons {
+  std::vector<std::pair<std::wstring, int>> buttons;  // text, command
+  int Command(const std::wstring& text) const {
+    for (const auto& [button_text, command] : buttons) {
+      if (button_text == text) return command;
+    }
+    return -1;
+  }
+};
+
+ToolbarButtons ReadToolbar(HWND toolbar) {
+  ToolbarButtons result;
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(toolbar, &process_id);
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 process_id);
+  if (process == nullptr) return result;
+  constexpr SIZE_T kBytes = 4096;
+  void* remote = ::VirtualAllocEx(process, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE);
+  const auto count = static_cast<int>(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+  for (int index = 0; index < count && remote != nullptr; ++index) {
+    TBBUTTON button{};
+    if (!::SendMessageW(toolbar, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(remote)) ||
+        !::ReadProcessMemory(process, remote, &button, sizeof(button), nullptr)) {
+      continue;
+    }
+    if ((button.fsStyle & BTNS_SEP) != 0) continue;
+    wchar_t text[256] = {};
+    const auto length = ::SendMessageW(toolbar, TB_GETBUTTONTEXTW, button.idCommand,
+                                       reinterpret_cast<LPARAM>(remote));
+    if (length > 0 && length < 255) {
+      ::ReadProcessMemory(process, remote, text, (length + 1) * sizeof(wchar_t), nullptr);
+    }
+    result.buttons.emplace_back(text, button.idCommand);
+  }
+  if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return result;
+}
+
+// A message box of quillan's with the notice title, null when none is open.
+HWND FindNotice(DWORD process_id) {
+  struct Search {
+    DWORD process_id;
+    HWND found = nullptr;
+  } search{process_id};
+  ::EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        wchar_t class_name[64] = {};
+        ::GetClassNameW(window, class_name, 64);
+        DWORD owner_process = 0;
+        ::GetWindowThreadProcessId(window, &owner_process);
+        if (std::wstring(class_name) != L"#32770" || owner_process != search->process_id ||
+            !::IsWindowVisible(window)) {
+          return TRUE;
+        }
+        wchar_t title[128] = {};
+        ::GetWindowTextW(window, title, 128);
+        if (std::wstring(title) != kNoticeTitle) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The texts of the box's labels, one after the other.
+std::wstring NoticeText(HWND box) {
+  std::wstring texts;
+  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t class_name[64] = {};
+    ::GetClassNameW(child, class_name, 64);
+    if (_wcsicmp(class_name, L"Static") == 0) texts += TextOf(child);
+  }
+  return texts;
+}
+
+// Waits for the notice, checks its text, and presses its OK button.
+void AnswerNotice(DWORD process_id, const std::wstring& expected, const std::string& what) {
+  HWND box = nullptr;
+  WaitFor([&] { return (box = FindNotice(process_id)) != nullptr; });
+  Check(box != nullptr, what + ": the notice " + Utf8(kNoticeTitle) + " opens");
+  if (box == nullptr) return;
+  const std::wstring text = NoticeText(box);
+  Check(text.find(expected) != std::wstring::npos,
+        what + ": it says " + Utf8(expected) + " (it says " + Utf8(text) + ")");
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  Check(WaitFor([&] { return !::IsWindow(box); }), what + ": OK closes it");
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  for (int attempt = 0; attempt < 50 && !::OpenClipboard(nullptr); ++attempt) ::Sleep(20);
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+void SetClipboard(const std::wstring& text) {
+  for (int attempt = 0; attempt < 50 && !::OpenClipboard(nullptr); ++attempt) ::Sleep(20);
+  ::EmptyClipboard();
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_UNICODETEXT, memory);
+  ::CloseClipboard();
+}
+
+void WriteFile(const std::wstring& name, const std::wstring& text) {
+  const std::wstring path = output_dir + L"\\" + name;
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  if (file == nullptr) {
+    Check(false, "writing " + Utf8(path));
+    return;
+  }
+  const std::string bytes = Utf8(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+bool FileExists(const std::wstring& name) {
+  return ::GetFileAttributesW((output_dir + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::fputs("usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR\n", stderr);
+    return 2;
+  }
+  const int algorithm = _wtoi(argv[1]);
+  output_dir = argv[2];
+
+  HWND main = nullptr;
+  Check(WaitFor([&] { return (main = ::FindWindowW(kWindowClass, L"Quillan")) != nullptr; }, 60),
+        "the Quillan window opens");
+  if (main == nullptr) return 1;
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(main, &process_id);
+
+  HWND list = nullptr;
+  HWND password = nullptr;
+  HWND input = nullptr;
+  HWND result = nullptr;
+  HWND toolbar = nullptr;
+  WaitFor([&] {
+    list = FindByName(main, L"组合框算法");
+    password = FindByName(main, L"编辑框密码");
+    input = FindByName(main, L"编辑框原文");
+    result = FindByName(main, L"编辑框密文");
+    toolbar = FindByName(main, L"工具条1");
+    return list && password && input && result && toolbar;
+  });
+  Check(list && password && input && result && toolbar,
+        "the components are found by their names");
+  if (!(list && password && input && result && toolbar)) return 1;
+  const ToolbarButtons buttons = ReadToolbar(toolbar);
+  const int strengthen = buttons.Command(L"加强");
+  const int encrypt = buttons.Command(L"加密");
+  const int decrypt = buttons.Command(L"解密");
+  const int copy = buttons.Command(L"复制");
+  const int paste = buttons.Command(L"粘贴");
+  Check(strengthen > 0 && encrypt > 0 && decrypt > 0 && copy > 0 && paste > 0 &&
+            buttons.Command(L"退出") > 0,
+        "the toolbar has 加强 加密 解密 复制 粘贴 退出 (" + std::to_string(buttons.buttons.size()) +
+            " buttons)");
+  HWND toolbar_parent = ::GetParent(toolbar);
+  // The modal handlers (notices) are pressed by posting, so that this program goes on.
+  auto press = [&](int command) {
+    ::PostMessageW(toolbar_parent, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  };
+
+  // The algorithm, chosen in the list as the list reports a choice.
+  ::SendMessageW(list, CB_SETCURSEL, algorithm, 0);
+  ::SendMessageW(::GetParent(list), WM_COMMAND,
+                 MAKEWPARAM(::GetDlgCtrlID(list), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  wchar_t item[64] = {};
+  ::SendMessageW(list, CB_GETLBTEXT, algorithm, reinterpret_cast<LPARAM>(item));
+  Check(WaitFor([&] { return ::SendMessageW(list, CB_GETCURSEL, 0, 0) == algorithm; }),
+        "the list shows " + Utf8(item));
+
+  // A text that GBK cannot hold never enters a box.
+  SetText(input, kOutsideGbk);
+  ::Sleep(500);
+  Check(TextOf(input).empty(), "a text outside GBK is refused (the box stays empty)");
+
+  // The text without a password: the notice, and nothing changes.
+  SetText(input, kPlainText);
+  Check(WaitFor([&] { return TextOf(input) == kPlainText; }), "the text is in 目标：");
+  press(encrypt);
+  AnswerNotice(process_id, kPasswordMissing, "加密 without a password");
+  Check(TextOf(result).empty(), "结果： stays empty");
+
+  for (bool strong : {false, true}) {
+    const std::string mode = strong ? "strengthened" : "normal";
+    if (strong) {
+      press(strengthen);
+      Check(WaitFor([&] {
+              return (::SendMessageW(toolbar, TB_GETSTATE, strengthen, 0) & TBSTATE_PRESSED) != 0;
+            }),
+            "加强 shows pressed");
+      SetText(input, kPlainText);
+      Check(WaitFor([&] { return TextOf(input) == kPlainText; }), "the text is in 目标： again");
+    } else {
+      SetText(password, kPassword);
+    }
+    // 结果： holds the last decryption: the new ciphertext replaces it.
+    const std::wstring before = TextOf(result);
+    press(encrypt);
+    std::wstring cipher;
+    Check(WaitFor([&] {
+            cipher = TextOf(result);
+            return !cipher.empty() && cipher != before;
+          }),
+          mode + " 加密 fills 结果：");
+    Log(mode + " ciphertext: " + Utf8(cipher.substr(0, 60)) + (cipher.size() > 60 ? "..." : ""));
+    const bool shape_ok =
+        strong ? cipher.find_first_not_of(
+                     L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") ==
+                     std::wstring::npos
+               : cipher.find_first_not_of(L"0123456789, ") == std::wstring::npos;
+    Check(shape_ok, mode + " ciphertext has the mode's characters");
+
+    press(copy);
+    AnswerNotice(process_id, kCopiedNotice, mode + " 复制");
+    const std::wstring copied = ClipboardText();
+    Check(copied == cipher, mode + ": the clipboard holds the ciphertext");
+    WriteFile(strong ? L"cipher_strong.txt" : L"cipher_normal.txt", copied);
+
+    SetText(input, L"");
+    Check(WaitFor([&] { return TextOf(input).empty(); }), "目标： emptied");
+    press(paste);
+    Check(WaitFor([&] { return TextOf(input) == cipher; }), mode + " 粘贴 puts it into 目标：");
+    Check(WaitFor([&] { return TextOf(result).empty(); }), mode + " 粘贴 empties 结果：");
+    press(decrypt);
+    std::wstring plain;
+    const bool decrypted = WaitFor([&] { return (plain = TextOf(result)) == kPlainText; });
+    Check(decrypted, mode + " 解密 gives the text back (" + Utf8(plain) + ")");
+  }
+
+  // A clipboard text that GBK cannot hold pastes as no text.
+  SetClipboard(kOutsideGbk);
+  press(paste);
+  Check(WaitFor([&] { return TextOf(input).empty(); }),
+        "粘贴 of a text outside GBK leaves 目标： empty");
+  SetText(input, kPlainText);
+  WaitFor([&] { return TextOf(input) == kPlainText; });
+
+  // The window as it is now, for the screenshot the script takes.
+  WriteFile(L"ready_for_screenshot", L"");
+  WaitFor([&] { return FileExists(L"screenshot_taken"); }, 30);
+
+  // Escape ends the tool.
+  ::PostMessageW(input, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  ::PostMessageW(input, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
+  Check(WaitFor([&] { return !::IsWindow(main); }), "Escape closes the window");
+
+  Log(failures == 0 ? "all steps passed" : std::to_string(failures) + " step(s) failed");
+  return failures == 0 ? 0 : 1;
+}
