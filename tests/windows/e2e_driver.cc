@@ -72,16 +72,21 @@ bool WaitFor(const std::function<bool()>& done, double seconds = 10) {
 }
 
 std::wstring TextOf(HWND window) {
-  DWORD_PTR length = 0;
-  if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
-    return L"<no answer>";
+  // The length and the text are two messages: a text that changes between them is read again.
+  for (;;) {
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+      return L"<no answer>";
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    DWORD_PTR length_after = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length_after);
+    if (length_after == copied) return text;
   }
-  std::wstring text(length + 1, L'\0');
-  DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, &copied);
-  text.resize(copied);
-  return text;
 }
 
 void SetText(HWND window, const std::wstring& text) {
@@ -155,6 +160,22 @@ ToolbarButtons ReadToolbar(HWND toolbar) {
   if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   ::CloseHandle(process);
   return result;
+}
+
+// A toolbar button's rectangle in the toolbar's client coordinates, read like its texts.
+bool ToolbarButtonRect(HWND toolbar, int command, RECT* rect) {
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(toolbar, &process_id);
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 process_id);
+  if (process == nullptr) return false;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+  const bool ok = remote != nullptr &&
+                  ::SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(remote)) &&
+                  ::ReadProcessMemory(process, remote, rect, sizeof(RECT), nullptr);
+  if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return ok;
 }
 
 // A message box of quillan's with the notice title, null when none is open.
@@ -264,6 +285,8 @@ int wmain(int argc, wchar_t** argv) {
   if (main == nullptr) return 1;
   DWORD process_id = 0;
   ::GetWindowThreadProcessId(main, &process_id);
+  // (The window's icon is not checked here: wine answers WM_GETICON from another process
+  // with no icon.)
 
   HWND list = nullptr;
   HWND password = nullptr;
@@ -370,8 +393,35 @@ int wmain(int argc, wchar_t** argv) {
   press(paste);
   Check(WaitFor([&] { return TextOf(input).empty(); }),
         "粘贴 of a text outside GBK leaves 目标： empty");
+  // A click puts the focus into 目标：, and keys typed there go to the layer's box.
+  ::PostMessageW(input, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::PostMessageW(input, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  for (const UINT key : {UINT{'Q'}, UINT{'U'}, UINT{'X'}, UINT{VK_BACK}}) {
+    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    ::PostMessageW(input, WM_KEYDOWN, key, scan | 1);
+    ::PostMessageW(input, WM_KEYUP, key, scan | static_cast<LPARAM>(0xC0000001u));
+  }
+  std::wstring typed;
+  const bool typed_ok = WaitFor([&] { return (typed = TextOf(input)) == L"qu"; });
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof(gui);
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(main, nullptr), &gui);
+  Check(typed_ok, "typing q u x and Backspace into 目标： gives qu (" + Utf8(typed) +
+                      "; the focus is in " + Utf8(NameOf(gui.hwndFocus)) + ")");
+
   SetText(input, kPlainText);
   WaitFor([&] { return TextOf(input) == kPlainText; });
+
+  // The pointer rests on 加强, whose tip opens (and shows in the screenshot).
+  RECT button{};
+  if (ToolbarButtonRect(toolbar, strengthen, &button)) {
+    POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ::ClientToScreen(toolbar, &centre);
+    ::SetCursorPos(centre.x - 3, centre.y - 3);
+    ::Sleep(100);
+    ::SetCursorPos(centre.x, centre.y);
+    ::Sleep(2500);
+  }
 
   // The window as it is now, for the screenshot the script takes.
   WriteFile(L"ready_for_screenshot", L"");

@@ -154,6 +154,7 @@ bool EditBinding::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT*
       case WM_SETFOCUS:
         if (!ShowingLayerState::Active() && GetFocus() != control_) {
           PostInput(control_, kWmDesktopFocus, 0, 0);
+          host_.OnFocusReported(control_);
         }
         return false;
       default:

@@ -1,14 +1,13 @@
 #include "platform/win32/keyboard_input.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/driver.h"
-#include "platform/focus.h"
 #include "platform/messages.h"
 #include "platform/win32/char_messages.h"
-#include "platform/window.h"
 
 namespace quillan::platform::win32 {
 namespace {
@@ -19,19 +18,12 @@ constexpr std::uint32_t kVkProcessKey = 0xE5;
 // Released, and down before: the lparam bits of a key-up.
 constexpr LPARAM kReleaseBits = static_cast<LPARAM>(0xC0000001u);
 
-Hwnd Target(Hwnd top_level) {
-  const Hwnd focus = GetFocus();
-  if (focus != kNullHwnd && (focus == top_level || IsChild(top_level, focus))) return focus;
-  return top_level;
-}
-
 bool Printable(WPARAM unit) { return unit >= 0x20 && unit != 0x7F; }
 
 }  // namespace
 
-bool KeyboardInput::OnMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
+bool KeyboardInput::OnMessage(Hwnd target, HWND native, UINT message, WPARAM wparam,
                               LPARAM lparam) {
-  const Hwnd target = Target(top_level);
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -41,12 +33,15 @@ bool KeyboardInput::OnMessage(Hwnd top_level, HWND native, UINT message, WPARAM 
       if (key == VK_PACKET || key == VK_PROCESSKEY) {
         key = kVkProcessKey;
         delivered = true;
+      } else if (!system && key_characters_) {
+        for (WPARAM character : *key_characters_) delivered = delivered || Printable(character);
       } else if (!system) {
         // TranslateMessage has queued the key's character, if it makes one.
         MSG next;
         delivered = ::PeekMessageW(&next, native, WM_CHAR, WM_CHAR, PM_NOREMOVE) != FALSE &&
                     Printable(next.wParam);
       }
+      key_characters_.reset();
       keys_down_[key] = KeyDown{system, target};
       PostInput(target, system ? kWmSysKeyDown : kWmKeyDown, key,
                 lparam | (delivered ? kKeyCharDelivered : 0));
@@ -95,6 +90,10 @@ void KeyboardInput::OnCharacter(Hwnd target, wchar_t unit) {
     return;
   }
   PostCharMessages(target, *messages);
+}
+
+void KeyboardInput::SetKeyCharacters(std::optional<std::vector<WPARAM>> characters) {
+  key_characters_ = std::move(characters);
 }
 
 void KeyboardInput::ReleaseKeys() {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/types.h"
 #include "platform/win32/windows_api.h"
@@ -20,12 +22,18 @@ class KeyboardInput {
  public:
   explicit KeyboardInput(std::function<void()> beep) : beep_(std::move(beep)) {}
 
-  // A keyboard message of a native window in the top-level window `top_level`. True when
-  // taken (the native window must not see it).
-  bool OnMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam, LPARAM lparam);
+  // A keyboard message of a native window, for the layer window `target`. True when taken
+  // (the native window must not see it).
+  bool OnMessage(Hwnd target, HWND native, UINT message, WPARAM wparam, LPARAM lparam);
 
   // Lets the keys held down go in the layer: their releases will go to another window.
   void ReleaseKeys();
+
+  // The characters (WM_CHAR wparams) that the key about to be dispatched made, taken off the
+  // queue right behind it by the back end's loop; the key's WM_KEYDOWN says whether one comes.
+  // Without this (a key dispatched by another loop) the queue is looked at. Nothing after
+  // the dispatch.
+  void SetKeyCharacters(std::optional<std::vector<WPARAM>> characters);
 
  private:
   void OnCharacter(Hwnd target, wchar_t unit);
@@ -36,6 +44,7 @@ class KeyboardInput {
     Hwnd target;
   };
   std::map<std::uint32_t, KeyDown> keys_down_;  // by virtual key
+  std::optional<std::vector<WPARAM>> key_characters_;
   wchar_t high_surrogate_ = 0;
 };
 

@@ -88,6 +88,7 @@ LRESULT View::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       // the layer decides where its focus is.
       if (!ShowingLayerState::Active() && GetFocus() != hwnd_ && IsWindowEnabled(hwnd_)) {
         PostInput(hwnd_, kWmDesktopFocus, 0, 0);
+        host_.OnFocusReported(hwnd_);
       }
       break;
     case WM_COMMAND:

@@ -45,6 +45,9 @@ class ViewHost {
   // The native window is losing the keyboard to another program or window: keys held down
   // are let go in the layer.
   virtual void ReleaseKeys() = 0;
+  // The user put the focus into the window (reported to the layer, which has not yet taken
+  // it): keys that follow at once go there too.
+  virtual void OnFocusReported(Hwnd hwnd) = 0;
 };
 
 // Marks the time while the back end shows the layer's state in native windows: the native

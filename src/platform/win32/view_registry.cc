@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/focus.h"
 #include "platform/gdi.h"
 #include "platform/styles.h"
 #include "platform/win32/combo_box_view.h"
@@ -68,7 +69,17 @@ int ViewRegistry::ToLayer(int native_pixels) const { return ::MulDiv(native_pixe
 
 bool ViewRegistry::OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
                                      LPARAM lparam) {
-  return keyboard_.OnMessage(top_level, native, message, wparam, lparam);
+  return keyboard_.OnMessage(KeyTarget(top_level), native, message, wparam, lparam);
+}
+
+Hwnd ViewRegistry::KeyTarget(Hwnd top_level) const {
+  for (const Hwnd candidate : {reported_focus_, GetFocus()}) {
+    if (candidate != kNullHwnd && IsWindow(candidate) &&
+        (candidate == top_level || IsChild(top_level, candidate))) {
+      return candidate;
+    }
+  }
+  return top_level;
 }
 
 HFONT ViewRegistry::NativeFont(HFont font) {
@@ -126,6 +137,8 @@ void ViewRegistry::OnWindowChanged(Hwnd hwnd, WindowChange change) {
 }
 
 void ViewRegistry::Show(Hwnd hwnd, WindowChange change) {
+  // The layer has decided where its focus is: keys follow it again.
+  if (change == WindowChange::kFocus) reported_focus_ = kNullHwnd;
   switch (change) {
     case WindowChange::kDestroyed:
       DestroyTree(hwnd);

@@ -40,7 +40,9 @@ class ViewRegistry final : public ViewHost {
   bool OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
                          LPARAM lparam) override;
   void ReleaseKeys() override { keyboard_.ReleaseKeys(); }
+  void OnFocusReported(Hwnd hwnd) override { reported_focus_ = hwnd; }
 
+  KeyboardInput& keyboard() { return keyboard_; }
   // The native window of the window's top-level window, null when it has none.
   HWND NativeTopLevelOf(Hwnd hwnd);
   // The caret move of a multi-line edit box as its native box lays it out.
@@ -56,6 +58,9 @@ class ViewRegistry final : public ViewHost {
   void Rebuild(Hwnd hwnd);
   // Puts the native children of `parent` in the layer's z-order.
   void Restack(Hwnd parent);
+  // Where keys of the top-level window go: the focus the user gave last, until the layer has
+  // taken it, else the layer's focus window when it is in that window, else the window itself.
+  Hwnd KeyTarget(Hwnd top_level) const;
 
   std::function<void()> beep_;
   const int dpi_;
@@ -64,6 +69,7 @@ class ViewRegistry final : public ViewHost {
   std::unordered_map<HWND, View*> natives_;
   std::unordered_map<Hwnd, Hwnd> parents_;  // kNullHwnd for a top-level window
   std::unordered_map<std::uint32_t, HFONT> fonts_;
+  Hwnd reported_focus_ = kNullHwnd;
   HFONT default_font_ = nullptr;
   // Changes that arrive while another is being shown (a window procedure that the showing
   // ran changed something) wait for it to finish.

@@ -63,8 +63,29 @@ struct Win32Driver::Impl {
       dispatched = true;
       // The layer ends its loop itself; a native quit message has no meaning for it.
       if (message.message == WM_QUIT) continue;
+      if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+        continue;
+      }
+      // A key and the characters it makes go to the layer together: TranslateMessage queues
+      // them behind whatever else is waiting (keys posted by another program), so they are
+      // taken at once, and the key's message can say that characters follow.
       ::TranslateMessage(&message);
+      std::vector<MSG> characters;
+      std::vector<WPARAM> units;
+      MSG character;
+      for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_CHAR, WM_DEADCHAR},
+                                        std::pair<UINT, UINT>{WM_SYSCHAR, WM_SYSDEADCHAR}}) {
+        while (::PeekMessageW(&character, message.hwnd, first, last, PM_REMOVE)) {
+          characters.push_back(character);
+          if (character.message == WM_CHAR) units.push_back(character.wParam);
+        }
+      }
+      views->keyboard().SetKeyCharacters(std::move(units));
       ::DispatchMessageW(&message);
+      views->keyboard().SetKeyCharacters(std::nullopt);
+      for (const MSG& made : characters) ::DispatchMessageW(&made);
     }
     return dispatched;
   }
