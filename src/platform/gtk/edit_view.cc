@@ -6,6 +6,7 @@
 #include "platform/charset.h"
 #include "platform/control_messages.h"
 #include "platform/message_queue.h"
+#include "platform/gtk/text_view_widget.h"
 #include "platform/styles.h"
 #include "platform/window.h"
 
@@ -37,7 +38,7 @@ gunichar PasswordCharOf(Hwnd hwnd) {
 
 EditView::EditView(ViewHost& host, Hwnd hwnd) : View(host, hwnd), multiline_(IsMultiline(Style())) {
   if (multiline_) {
-    text_view_ = gtk_text_view_new();
+    text_view_ = NewBoxTextView(nullptr);
     scrolled_ = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled_), FALSE);
     gtk_container_add(GTK_CONTAINER(scrolled_), text_view_);
@@ -93,6 +94,9 @@ void EditView::ApplyOwn(WindowChange change) {
     case WindowChange::kSelection:
       ApplySelection();
       break;
+    case WindowChange::kGeometry:
+      if (text_view_binding_ != nullptr) text_view_binding_->SetWidthHint(WindowRect().Width());
+      break;
     default:
       break;
   }
@@ -134,7 +138,10 @@ void EditView::ApplyStyle() {
   binding_->SetEditable(read_only, /*password=*/false);
 }
 
-void EditView::ApplyText() { binding_->ShowText(GetWindowText(hwnd())); }
+void EditView::ApplyText() {
+  if (text_view_binding_ != nullptr) text_view_binding_->SetWidthHint(WindowRect().Width());
+  binding_->ShowText(GetWindowText(hwnd()));
+}
 
 void EditView::ApplySelection() {
   int start = 0;

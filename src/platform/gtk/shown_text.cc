@@ -29,6 +29,13 @@ int CharCountOf(std::string_view utf8) {
 
 ShownText::ShownText(std::string_view gbk, bool crlf_as_line_break)
     : gbk_(gbk), crlf_as_line_break_(crlf_as_line_break) {
+  ascii_ = std::all_of(gbk_.begin(), gbk_.end(), [crlf_as_line_break](char byte) {
+    return static_cast<unsigned char>(byte) < 0x80 && !(crlf_as_line_break && byte == '\r');
+  });
+  if (ascii_) {
+    utf8_ = gbk_;
+    return;
+  }
   // One decoding of the whole text, walked beside the bytes: iconv reads a double-byte
   // character only from a lead byte 0x81-0xFE, and gives U+FFFD for one byte otherwise.
   const std::string decoded = GbkToUtf8(gbk_).utf8;
@@ -57,6 +64,7 @@ ShownText::ShownText(std::string_view gbk, bool crlf_as_line_break)
 
 int ShownText::CharOffsetOf(std::size_t byte_offset) const {
   if (byte_offset >= gbk_.size()) return CharCount();
+  if (ascii_) return static_cast<int>(byte_offset);
   auto it = std::upper_bound(char_starts_.begin(), char_starts_.end(), byte_offset);
   return static_cast<int>(it - char_starts_.begin()) - 1;
 }
@@ -64,6 +72,7 @@ int ShownText::CharOffsetOf(std::size_t byte_offset) const {
 std::size_t ShownText::ByteOffsetOf(int char_offset) const {
   if (char_offset <= 0) return 0;
   if (char_offset >= CharCount()) return gbk_.size();
+  if (ascii_) return static_cast<std::size_t>(char_offset);
   return char_starts_[static_cast<std::size_t>(char_offset)];
 }
 

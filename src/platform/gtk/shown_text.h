@@ -20,7 +20,9 @@ class ShownText {
   const std::string& gbk() const { return gbk_; }
   const std::string& utf8() const { return utf8_; }
   bool crlf_as_line_break() const { return crlf_as_line_break_; }
-  int CharCount() const { return static_cast<int>(char_starts_.size()) - 1; }
+  int CharCount() const {
+    return ascii_ ? static_cast<int>(gbk_.size()) : static_cast<int>(char_starts_.size()) - 1;
+  }
 
   // The character that holds a byte offset; an offset inside a character (or between the
   // "\r" and "\n" of a line break) counts as that character, one past the end as the end.
@@ -32,6 +34,9 @@ class ShownText {
   std::string gbk_;
   std::string utf8_;
   bool crlf_as_line_break_;
+  // Every byte is a character of its own, shown as it is (a ciphertext, for example): the
+  // offsets are the same in both texts and char_starts_ stays empty.
+  bool ascii_ = false;
   // The byte offset at which each shown character starts, and the text's length last.
   std::vector<std::size_t> char_starts_;
 };

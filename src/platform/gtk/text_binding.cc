@@ -1,5 +1,6 @@
 #include "platform/gtk/text_binding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -24,21 +25,48 @@ TextBinding::~TextBinding() {
 
 void TextBinding::ShowText(std::string_view gbk) {
   if (gbk == shown_.gbk()) return;
-  ShownText next(gbk, crlf_as_line_break_);
-  const ChangedSpan span = ChangedSpanOf(shown_.utf8(), next.utf8());
+  Show(ShownText(gbk, crlf_as_line_break_));
+}
+
+void TextBinding::Show(ShownText next) {
+  DisplayBreaks breaks = BreaksFor(next);
+  std::string widget_utf8 = breaks.WidgetText(next.utf8());
+  const ChangedSpan span = ChangedSpanOf(widget_utf8_, widget_utf8);
   {
     ShowingLayerState showing;
     ReplaceChars(span.start, span.removed, span.inserted);
   }
   shown_ = std::move(next);
+  breaks_ = std::move(breaks);
+  widget_utf8_ = std::move(widget_utf8);
   selection_.Reset(ToBytes(WidgetSelection()));
+}
+
+void TextBinding::Relayout() {
+  if (shown_.gbk().empty()) return;
+  const TextSelection kept = selection_.shown();
+  DisplayBreaks breaks = BreaksFor(shown_);
+  if (breaks == breaks_) return;
+  ShownText same = shown_;
+  Show(std::move(same));
+  ShowingLayerState showing;
+  SelectChars({WidgetOffsetAtByte(kept.anchor), WidgetOffsetAtByte(kept.caret)});
+  selection_.Reset(kept);
+}
+
+int TextBinding::WidgetOffsetAtByte(std::size_t byte_offset) const {
+  return breaks_.WidgetOffsetOf(shown_.CharOffsetOf(byte_offset));
+}
+
+std::size_t TextBinding::ByteOffsetAt(int widget_offset) const {
+  return shown_.ByteOffsetOf(breaks_.TextOffsetOf(widget_offset));
 }
 
 void TextBinding::ShowSelection(std::size_t start, std::size_t end) {
   std::optional<TextSelection> wanted = selection_.OnLayerSelection(start, end);
   if (!wanted) return;
   ShowingLayerState showing;
-  SelectChars({shown_.CharOffsetOf(wanted->anchor), shown_.CharOffsetOf(wanted->caret)});
+  SelectChars({WidgetOffsetAtByte(wanted->anchor), WidgetOffsetAtByte(wanted->caret)});
 }
 
 void TextBinding::SetEditable(bool read_only, bool password) {
@@ -47,7 +75,7 @@ void TextBinding::SetEditable(bool read_only, bool password) {
 }
 
 TextSelection TextBinding::ToBytes(CharSelection selection) const {
-  return TextSelection{shown_.ByteOffsetOf(selection.anchor), shown_.ByteOffsetOf(selection.caret)};
+  return TextSelection{ByteOffsetAt(selection.anchor), ByteOffsetAt(selection.caret)};
 }
 
 void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
@@ -57,7 +85,7 @@ void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
     return;
   }
   if (messages->empty()) return;
-  const std::size_t at = shown_.ByteOffsetOf(char_offset);
+  const std::size_t at = ByteOffsetAt(char_offset);
   PostInput(control_, kWmDesktopSelect, at, static_cast<LParam>(at));
   for (const CharMessage& message : *messages) {
     PostInput(control_, message.message, message.wparam, 1);
@@ -65,10 +93,10 @@ void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
 }
 
 void TextBinding::ReportDelete(int start, int end) {
-  if (end < 0) end = shown_.CharCount();
+  if (end < 0) end = shown_.CharCount() + breaks_.size();
   if (start == end) return;
-  PostInput(control_, kWmDesktopSelect, shown_.ByteOffsetOf(start),
-            static_cast<LParam>(shown_.ByteOffsetOf(end)));
+  PostInput(control_, kWmDesktopSelect, ByteOffsetAt(start),
+            static_cast<LParam>(ByteOffsetAt(end)));
   PostInput(control_, kWmClear, 0, 0);
 }
 
@@ -160,12 +188,136 @@ void EntryBinding::OnSelectionNotify(GObject*, GParamSpec*, gpointer binding) {
 TextViewBinding::TextViewBinding(ViewHost& host, Hwnd control, GtkTextView* view)
     : TextBinding(host, control, /*crlf_as_line_break=*/true),
       view_(view),
-      buffer_(gtk_text_view_get_buffer(view)) {
+      buffer_(gtk_text_view_get_buffer(view)),
+      narrow_widths_(0x10000, -1) {
+  SetDisplayMap(GTK_WIDGET(view), this);
   signals().Connect(buffer_, "insert-text", G_CALLBACK(OnInsertText), this);
   signals().Connect(buffer_, "delete-range", G_CALLBACK(OnDeleteRange), this);
   signals().Connect(buffer_, "mark-set", G_CALLBACK(OnMarkSet), this, /*after=*/true);
   signals().Connect(view, "button-press-event", G_CALLBACK(OnButtonPress),
                     static_cast<TextBinding*>(this));
+  signals().Connect(view, "size-allocate", G_CALLBACK(OnSizeAllocate), this, /*after=*/true);
+  signals().Connect(view, "style-updated", G_CALLBACK(OnStyleUpdated), this, /*after=*/true);
+}
+
+TextViewBinding::~TextViewBinding() {
+  signals().DisconnectAll();
+  SetDisplayMap(GTK_WIDGET(view_), nullptr);
+  if (relayout_source_ != 0) g_source_remove(relayout_source_);
+  if (measure_ != nullptr) g_object_unref(measure_);
+}
+
+void TextViewBinding::SetWidthHint(int pixels) {
+  if (pixels == width_hint_) return;
+  width_hint_ = pixels;
+  if (!gtk_widget_get_realized(GTK_WIDGET(view_))) ScheduleRelayout();
+}
+
+void TextViewBinding::OnFontChanged() {
+  std::fill(narrow_widths_.begin(), narrow_widths_.end(), -1);
+  wide_widths_.clear();
+  if (measure_ != nullptr) g_object_unref(measure_);
+  measure_ = nullptr;
+  laid_out_width_ = 0;
+  ScheduleRelayout();
+}
+
+int TextViewBinding::WidgetOffsetOf(int text_offset) const {
+  return breaks().WidgetOffsetOf(text_offset);
+}
+
+int TextViewBinding::TextOffsetOf(int widget_offset) const {
+  return breaks().TextOffsetOf(widget_offset);
+}
+
+int TextViewBinding::TextLength() const { return shown().CharCount(); }
+
+std::string TextViewBinding::TextBetween(int start, int end) const {
+  const std::string& utf8 = shown().utf8();
+  const int length = shown().CharCount();
+  if (end < 0 || end > length) end = length;
+  start = std::clamp(start, 0, end);
+  const char* from = g_utf8_offset_to_pointer(utf8.c_str(), start);
+  const char* to = g_utf8_offset_to_pointer(from, end - start);
+  return std::string(from, to);
+}
+
+int TextViewBinding::LineWidth() const {
+  if (gtk_text_view_get_wrap_mode(view_) == GTK_WRAP_NONE) return 0;
+  int pixels = 0;
+  if (gtk_widget_get_allocated_width(GTK_WIDGET(view_)) > 1) {
+    GdkRectangle visible;
+    gtk_text_view_get_visible_rect(view_, &visible);
+    pixels = visible.width;
+  } else {
+    // Before GTK sized the widget: the box less its frame and a vertical scroll bar.
+    pixels = width_hint_ - 24;
+  }
+  pixels -= gtk_text_view_get_left_margin(view_) + gtk_text_view_get_right_margin(view_);
+  // Room for the rounding of glyph positions, which Pango may add up differently.
+  pixels -= 4;
+  return pixels > 0 ? pixels * PANGO_SCALE : 0;
+}
+
+int TextViewBinding::CharWidth(std::uint32_t c) {
+  int* known = nullptr;
+  if (c < narrow_widths_.size()) {
+    known = &narrow_widths_[c];
+    if (*known >= 0) return *known;
+  } else if (auto found = wide_widths_.find(c); found != wide_widths_.end()) {
+    return found->second;
+  }
+  if (measure_ == nullptr) measure_ = gtk_widget_create_pango_layout(GTK_WIDGET(view_), nullptr);
+  char utf8[8] = {};
+  const int length = g_unichar_to_utf8(static_cast<gunichar>(c), utf8);
+  pango_layout_set_text(measure_, utf8, length);
+  int width = 0;
+  pango_layout_get_size(measure_, &width, nullptr);
+  if (known != nullptr) {
+    *known = width;
+  } else {
+    wide_widths_[c] = width;
+  }
+  return width;
+}
+
+DisplayBreaks TextViewBinding::BreaksFor(const ShownText& text) {
+  const int width = LineWidth();
+  laid_out_width_ = width;
+  if (width <= 0) return DisplayBreaks();
+  return BreakLongParagraphs(text.utf8(), width, [this](std::uint32_t c) { return CharWidth(c); });
+}
+
+void TextViewBinding::ScheduleRelayout() {
+  if (relayout_source_ != 0) return;
+  relayout_source_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, RelayoutLater, this, nullptr);
+}
+
+gboolean TextViewBinding::RelayoutLater(gpointer binding) {
+  auto* self = static_cast<TextViewBinding*>(binding);
+  self->relayout_source_ = 0;
+  self->Relayout();
+  return G_SOURCE_REMOVE;
+}
+
+void TextViewBinding::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer binding) {
+  auto* self = static_cast<TextViewBinding*>(binding);
+  if (self->LineWidth() != self->laid_out_width_) self->ScheduleRelayout();
+}
+
+void TextViewBinding::OnStyleUpdated(GtkWidget* widget, gpointer binding) {
+  // The style changes with every hover and focus; the measures only with the font.
+  auto* self = static_cast<TextViewBinding*>(binding);
+  PangoFontDescription* font = nullptr;
+  gtk_style_context_get(gtk_widget_get_style_context(widget),
+                        gtk_widget_get_state_flags(widget), "font", &font, nullptr);
+  gchar* name = font == nullptr ? nullptr : pango_font_description_to_string(font);
+  const std::string font_name = name == nullptr ? "" : name;
+  g_free(name);
+  if (font != nullptr) pango_font_description_free(font);
+  if (font_name == self->font_name_) return;
+  self->font_name_ = font_name;
+  self->OnFontChanged();
 }
 
 void TextViewBinding::ReplaceChars(int start, int removed, const std::string& inserted) {
@@ -201,7 +353,7 @@ void TextViewBinding::SelectChars(CharSelection selection) {
 std::optional<std::size_t> TextViewBinding::CaretAfterLineMove(std::size_t caret, int lines) const {
   if (!gtk_widget_get_realized(GTK_WIDGET(view_))) return std::nullopt;
   GtkTextIter start;
-  gtk_text_buffer_get_iter_at_offset(buffer_, &start, shown().CharOffsetOf(caret));
+  gtk_text_buffer_get_iter_at_offset(buffer_, &start, WidgetOffsetAtByte(caret));
   GdkRectangle start_place;
   gtk_text_view_get_iter_location(view_, &start, &start_place);
   GtkTextIter moved = start;
@@ -216,7 +368,7 @@ std::optional<std::size_t> TextViewBinding::CaretAfterLineMove(std::size_t caret
   if (moved_place.y == start_place.y) return caret;
   GtkTextIter landed;
   gtk_text_view_get_iter_at_location(view_, &landed, start_place.x, moved_place.y);
-  return shown().ByteOffsetOf(gtk_text_iter_get_offset(&landed));
+  return ByteOffsetAt(gtk_text_iter_get_offset(&landed));
 }
 
 void TextViewBinding::OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text,

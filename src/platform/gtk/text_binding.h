@@ -8,14 +8,19 @@
 #include <gtk/gtk.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/gtk/display_lines.h"
 #include "platform/gtk/edit_context_menu.h"
 #include "platform/gtk/selection_sync.h"
 #include "platform/gtk/shown_text.h"
 #include "platform/gtk/signal_connections.h"
+#include "platform/gtk/text_view_widget.h"
 #include "platform/gtk/view.h"
 
 namespace quillan::platform::gtk {
@@ -35,12 +40,22 @@ class TextBinding {
   void SetEditable(bool read_only, bool password);
 
   const ShownText& shown() const { return shown_; }
+  const DisplayBreaks& breaks() const { return breaks_; }
 
  protected:
   struct CharSelection {
     int anchor = 0;
     int caret = 0;
   };
+
+  // Where the widget shows separators that the text does not have; none by default.
+  virtual DisplayBreaks BreaksFor(const ShownText&) { return DisplayBreaks(); }
+  // Shows the text again with the separators BreaksFor now gives (the box's width or font
+  // changed), keeping the selection.
+  void Relayout();
+  // Between the layer's byte offsets and the widget's character offsets.
+  int WidgetOffsetAtByte(std::size_t byte_offset) const;
+  std::size_t ByteOffsetAt(int widget_offset) const;
 
   // The widget's primitives, in characters.
   virtual void ReplaceChars(int start, int removed, const std::string& inserted) = 0;
@@ -62,12 +77,15 @@ class TextBinding {
 
  private:
   TextSelection ToBytes(CharSelection selection) const;
+  void Show(ShownText next);
   static gboolean ReportSettledSelection(gpointer binding);
 
   ViewHost& host_;
   const Hwnd control_;
   const bool crlf_as_line_break_;
   ShownText shown_;
+  DisplayBreaks breaks_;
+  std::string widget_utf8_;  // what the widget holds: the shown text and the separators
   SelectionSync selection_;
   EditMenuState menu_state_;
   EditContextMenu menu_;
@@ -93,10 +111,23 @@ class EntryBinding final : public TextBinding {
   GtkEntry* entry_;
 };
 
-// A multi-line box: GtkTextView.
-class TextViewBinding final : public TextBinding {
+// A multi-line box: GtkTextView (from NewBoxTextView). Paragraphs that GTK would lay out
+// slowly or with hyphens are broken into display lines by the box (display_lines.h).
+class TextViewBinding final : public TextBinding, public DisplayMap {
  public:
   TextViewBinding(ViewHost& host, Hwnd control, GtkTextView* view);
+  ~TextViewBinding() override;
+
+  // The box's width in pixels as the layer has it, for the layout before GTK gives the
+  // widget its size.
+  void SetWidthHint(int pixels);
+  // The widget's font changed: characters are measured again.
+  void OnFontChanged();
+
+  int WidgetOffsetOf(int text_offset) const override;
+  int TextOffsetOf(int widget_offset) const override;
+  int TextLength() const override;
+  std::string TextBetween(int start, int end) const override;
 
   // Where the caret lands when moved by `lines` display lines from byte offset `caret`,
   // keeping its horizontal place; nothing before the view has been laid out.
@@ -113,9 +144,25 @@ class TextViewBinding final : public TextBinding {
                             gpointer binding);
   static void OnMarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark,
                         gpointer binding);
+  static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer binding);
+  static void OnStyleUpdated(GtkWidget* widget, gpointer binding);
+  static gboolean RelayoutLater(gpointer binding);
+
+  DisplayBreaks BreaksFor(const ShownText& text) override;
+  // The width a display line may take, in Pango units; 0 when the box does not wrap.
+  int LineWidth() const;
+  int CharWidth(std::uint32_t c);
+  void ScheduleRelayout();
 
   GtkTextView* view_;
   GtkTextBuffer* buffer_;
+  std::string font_name_;  // the font the characters were measured in
+  int width_hint_ = 0;
+  int laid_out_width_ = 0;
+  guint relayout_source_ = 0;
+  PangoLayout* measure_ = nullptr;
+  std::vector<int> narrow_widths_;  // by code point below 0x10000, -1 until measured
+  std::unordered_map<std::uint32_t, int> wide_widths_;
 };
 
 }  // namespace quillan::platform::gtk

@@ -37,6 +37,26 @@ TEST(ShownTextTest, MapsByteOffsetsToCharactersAndBack) {
   }
 }
 
+TEST(ShownTextTest, AsciiTextMapsOffsetsOneToOne) {
+  // A ciphertext: every byte a character. A line break of a multi-line box still counts as
+  // one character, so a text with one takes the general way.
+  ShownText code_list("183, 203", /*crlf_as_line_break=*/true);
+  EXPECT_EQ(code_list.utf8(), "183, 203");
+  EXPECT_EQ(code_list.CharCount(), 8);
+  EXPECT_EQ(code_list.CharOffsetOf(5), 5);
+  EXPECT_EQ(code_list.CharOffsetOf(99), 8);
+  EXPECT_EQ(code_list.ByteOffsetOf(-1), 0u);
+  EXPECT_EQ(code_list.ByteOffsetOf(3), 3u);
+  EXPECT_EQ(code_list.ByteOffsetOf(99), 8u);
+  ShownText lines("ab\r\ncd", /*crlf_as_line_break=*/true);
+  EXPECT_EQ(lines.utf8(), "ab\ncd");
+  EXPECT_EQ(lines.CharCount(), 5);
+  EXPECT_EQ(lines.ByteOffsetOf(3), 4u);
+  ShownText single("ab\r\ncd", /*crlf_as_line_break=*/false);
+  EXPECT_EQ(single.CharCount(), 6);
+  EXPECT_EQ(single.ByteOffsetOf(3), 3u);
+}
+
 TEST(ShownTextTest, BytesThatStartNoCharacterShowAsOneReplacementEach) {
   // 0x80 is the euro sign on its own; 0xFF and a lead byte without a trail byte are not GBK;
   // 0x81 0x20 is a lead byte followed by a space.
