@@ -3,10 +3,8 @@
 #ifndef QUILLAN_CLI_IO_H_
 #define QUILLAN_CLI_IO_H_
 
-#include <sys/types.h>
-
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,7 +32,8 @@ class Io {
   virtual void WriteError(std::string_view text) = 0;
 };
 
-// The process's own standard streams.
+// The process's own standard streams (see platform/os/standard_streams.h: binary everywhere,
+// Unicode text on a Windows console).
 class StdIo final : public Io {
  public:
   bool ReadInput(std::string& out) override;
@@ -47,12 +46,12 @@ class StdIo final : public Io {
 
  private:
   // Where standard input started, when it is a regular file (-1: not known or not seekable).
-  off_t input_start_ = -1;
+  std::int64_t input_start_ = -1;
   bool input_started_ = false;
 
   void MarkInputStart();
   // Where this run's output started in a regular, non-appending file (-1: not cuttable).
-  off_t output_start_ = -1;
+  std::int64_t output_start_ = -1;
   bool output_started_ = false;
 };
 

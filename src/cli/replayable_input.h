@@ -6,8 +6,10 @@
 #define QUILLAN_CLI_REPLAYABLE_INPUT_H_
 
 #include <cstddef>
+#include <optional>
 
 #include "cli/io.h"
+#include "platform/os/temporary_file.h"
 
 namespace quillan::cli {
 
@@ -17,11 +19,11 @@ class ReplayableInput {
   explicit ReplayableInput(Io& io);
   ReplayableInput(const ReplayableInput&) = delete;
   ReplayableInput& operator=(const ReplayableInput&) = delete;
-  ~ReplayableInput();
+  ~ReplayableInput() = default;
 
   // False when the input can neither go back nor be copied (no temporary file): the caller
   // then reads it whole.
-  bool usable() const { return can_rewind_ || copy_fd_ >= 0; }
+  bool usable() const { return can_rewind_ || has_copy(); }
   // The next bytes of the current reading; n is 0 at the end. False when the input (or the
   // copy) cannot be read or the copy cannot be written.
   bool Read(char* buffer, std::size_t capacity, std::size_t& n);
@@ -33,8 +35,10 @@ class ReplayableInput {
   Io& io_;
   bool replaying_ = false;
   const bool can_rewind_;
-  // The copy of an input that cannot go back; -1 when it could not be made.
-  int copy_fd_ = -1;
+  // The copy of an input that cannot go back; none or not open when it could not be made.
+  std::optional<os::TemporaryFile> copy_;
+
+  bool has_copy() const { return copy_ && copy_->is_open(); }
 };
 
 }  // namespace quillan::cli

@@ -22,8 +22,8 @@ struct SecretResult {
 SecretResult ReadSecretFile(const std::string& path);
 
 // The password of encrypt/decrypt: password_file if given, else the environment variable
-// QUILLAN_PASSWORD, else a prompt without echo on the controlling terminal. Fails when there
-// is none of them.
+// QUILLAN_PASSWORD, else a prompt without echo on the terminal (the console on Windows).
+// Fails when there is none of them.
 SecretResult ReadPassword(const std::optional<std::string>& password_file);
 
 }  // namespace quillan::cli
