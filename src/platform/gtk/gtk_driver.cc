@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/focus.h"
+#include "platform/gtk/busy_pointer.h"
 #include "platform/gtk/clipboard_text.h"
 #include "platform/gtk/message_box_dialog.h"
 #include "platform/gtk/view_registry.h"
@@ -57,6 +58,7 @@ void ClearNothing(GtkClipboard*, gpointer) {}
 struct GtkDriver::Impl {
   std::thread::id gtk_thread = std::this_thread::get_id();
   std::unique_ptr<ViewRegistry> views;
+  std::unique_ptr<BusyPointer> busy_pointer;
   GtkCssProvider* compact_style_sheet = nullptr;
   std::atomic<bool> woken{false};
   std::atomic<int> beeps{0};
@@ -129,6 +131,7 @@ GtkDriver::GtkDriver() : impl_(std::make_unique<Impl>()) {
                                             GTK_STYLE_PROVIDER(impl_->compact_style_sheet),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   impl_->views = std::make_unique<ViewRegistry>([this] { Beep(); }, DesktopFontFamily());
+  impl_->busy_pointer = std::make_unique<BusyPointer>();
 }
 
 GtkDriver::~GtkDriver() {
@@ -137,6 +140,7 @@ GtkDriver::~GtkDriver() {
     (void)impl_->views.release();
     return;
   }
+  impl_->busy_pointer.reset();
   impl_->views.reset();
   gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
                                                GTK_STYLE_PROVIDER(impl_->compact_style_sheet));
@@ -164,6 +168,12 @@ void GtkDriver::OnWindowChanged(Hwnd hwnd, WindowChange change) {
 
 bool GtkDriver::ProcessEvents(int timeout_ms) {
   if (!impl_->OnGtkThread()) return false;
+  impl_->busy_pointer->OnLoopEntered();
+  // Whatever returns, the layer's thread goes back to its messages.
+  struct LeaveLoop {
+    BusyPointer& busy_pointer;
+    ~LeaveLoop() { busy_pointer.OnLoopLeft(); }
+  } leave{*impl_->busy_pointer};
   impl_->ShowQueuedChanges();
   bool dispatched = false;
   for (int turn = 0; turn < kMaxDispatchesPerTurn && g_main_context_iteration(nullptr, FALSE);
@@ -210,7 +220,11 @@ int GtkDriver::ShowMessageBox(const MessageBoxRequest& request) {
           }
           g_list_free(windows);
         }
-        return RunMessageBoxDialog(parent, request);
+        // The box's own loop answers the user: not busy meanwhile.
+        impl_->busy_pointer->OnLoopEntered();
+        const int answer = RunMessageBoxDialog(parent, request);
+        impl_->busy_pointer->OnLoopLeft();
+        return answer;
       },
       MessageBoxDefaultButton(request.flags));
 }
@@ -308,6 +322,8 @@ void GtkDriver::Beep() {
 }
 
 int GtkDriver::BeepCount() const { return impl_->beeps; }
+
+bool GtkDriver::BusyPointerShown() const { return impl_->busy_pointer->Shown(); }
 
 std::optional<std::size_t> GtkDriver::CaretAfterLineMove(Hwnd hwnd, std::size_t caret, int lines) {
   // Asked by the edit control while it handles a key, on the window's (the GTK) thread.

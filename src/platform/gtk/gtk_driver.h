@@ -41,6 +41,8 @@ class GtkDriver final : public Driver {
 
   // How often the warning sound was given (input refused), for tests and diagnostics.
   int BeepCount() const;
+  // Whether the busy pointer shows now (the layer's thread stays away from the event loop).
+  bool BusyPointerShown() const;
 
  private:
   struct Impl;

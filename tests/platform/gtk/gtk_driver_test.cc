@@ -402,6 +402,24 @@ TEST_F(GtkDriverTest, StylesOfTopLevelWindowsShowOnTheirGtkWindows) {
   EXPECT_EQ(GtkWindowTitled("owned"), nullptr);
 }
 
+TEST_F(GtkDriverTest, BusyPointerShowsOnlyWhileTheThreadStaysAwayFromTheLoop) {
+  MakeWindow("busy");
+  ASSERT_TRUE(PumpUntil([] { return GtkWindowTitled("busy") != nullptr; }));
+  driver_->ProcessEvents(0);
+  // A short piece of work: no busy pointer.
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_FALSE(driver_->BusyPointerShown());
+  // A long one: the pointer shows it after a moment, and goes back with the loop.
+  driver_->ProcessEvents(0);
+  const auto deadline = steady_clock::now() + std::chrono::seconds(3);
+  while (!driver_->BusyPointerShown() && steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_TRUE(driver_->BusyPointerShown());
+  driver_->ProcessEvents(0);
+  EXPECT_FALSE(driver_->BusyPointerShown());
+}
+
 TEST_F(GtkDriverTest, ScreenIsThePrimaryMonitor) {
   GdkRectangle area;
   gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &area);
