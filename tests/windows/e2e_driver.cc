@@ -314,6 +314,12 @@ int wmain(int argc, wchar_t** argv) {
             buttons.Command(L"退出") > 0,
         "the toolbar has 加强 加密 解密 复制 粘贴 退出 (" + std::to_string(buttons.buttons.size()) +
             " buttons)");
+  Check((::GetWindowLongW(result, GWL_STYLE) & ES_READONLY) != 0 &&
+            (::GetWindowLongW(input, GWL_STYLE) & ES_READONLY) == 0,
+        "结果： is read-only, 目标： is not");
+  Check((::GetWindowLongW(input, GWL_STYLE) & ES_MULTILINE) != 0 &&
+            ::SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0) == L'*',
+        "目标： has several lines, 密码： shows stars");
   HWND toolbar_parent = ::GetParent(toolbar);
   // The modal handlers (notices) are pressed by posting, so that this program goes on.
   auto press = [&](int command) {
