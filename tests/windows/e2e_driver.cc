@@ -335,6 +335,14 @@ int wmain(int argc, wchar_t** argv) {
   Check(WaitFor([&] { return ::SendMessageW(list, CB_GETCURSEL, 0, 0) == algorithm; }),
         "the list shows " + Utf8(item));
 
+  // The list opened and closed as the user does it stays so: the window follows the user.
+  ::SendMessageW(list, CB_SHOWDROPDOWN, TRUE, 0);
+  ::Sleep(1500);
+  Check(::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0, "the list stays open");
+  ::SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+  ::Sleep(1500);
+  Check(::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0, "the list stays closed");
+
   // A text that GBK cannot hold never enters a box.
   SetText(input, kOutsideGbk);
   ::Sleep(500);

@@ -14,6 +14,8 @@ namespace {
 
 // How many items the dropped list shows before it scrolls.
 constexpr int kVisibleItems = 20;
+// How long the layer may take to catch up with the user opening or closing the list.
+constexpr ULONGLONG kDropReportLag = 1000;
 
 std::uint32_t KindOf(std::uint32_t style) {
   const std::uint32_t kind = style & kCbsKindMask;
@@ -117,7 +119,13 @@ void ComboBoxView::ApplyCurrentItem() {
 void ComboBoxView::ApplyDropDown() {
   const bool dropped = SendMessage(hwnd(), kCbGetDroppedState, 0, 0) != 0;
   const bool shown = ::SendMessageW(native(), CB_GETDROPPEDSTATE, 0, 0) != 0;
-  if (dropped == shown) return;
+  if (dropped == shown) {
+    last_drop_report_ = 0;
+    return;
+  }
+  // The layer is still taking the user's reports of opening and closing the list (a quick
+  // open and close): its state lags behind the list's, which stays as the user left it.
+  if (last_drop_report_ != 0 && ::GetTickCount64() - last_drop_report_ < kDropReportLag) return;
   if (dropped && !::IsWindowVisible(native())) return;
   ::SendMessageW(native(), CB_SHOWDROPDOWN, dropped, 0);
 }
@@ -147,6 +155,7 @@ bool ComboBoxView::OnCommand(WORD, WORD code, LRESULT* result) {
     case CBN_DROPDOWN:
     case CBN_CLOSEUP:
       PostInput(hwnd(), kWmDesktopDropDown, code == CBN_DROPDOWN ? 1 : 0, 0);
+      last_drop_report_ = ::GetTickCount64();
       *result = 0;
       return true;
     default:

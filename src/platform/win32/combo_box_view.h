@@ -34,6 +34,8 @@ class ComboBoxView final : public View {
   const std::uint32_t kind_;
   std::vector<std::wstring> items_;
   std::unique_ptr<EditBinding> field_;
+  // When the user last opened or closed the list (GetTickCount64), 0 for never.
+  ULONGLONG last_drop_report_ = 0;
 };
 
 }  // namespace quillan::platform::win32
