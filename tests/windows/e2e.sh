@@ -94,6 +94,27 @@ else
   status=1
 fi
 
+# The close button ends the tool as well.
+wine "$quillan" >>"$out/quillan.log" 2>&1 &
+quillan_pid=$!
+wine "$driver" close | tr -d '\r' | tee -a "$out/driver.log" | grep -q "^ok: Close closes" ||
+  { echo "FAILED: the close button does not close the window"; status=1; }
+close_status=timeout
+for _ in $(seq 100); do
+  if ! kill -0 "$quillan_pid" 2>/dev/null; then
+    wait "$quillan_pid" && close_status=0 || close_status=$?
+    break
+  fi
+  sleep 0.1
+done
+quillan_pid=""
+if [ "$close_status" = 0 ]; then
+  echo "ok: the close button ends quillan.exe with exit code 0"
+else
+  echo "FAILED: after the close button quillan.exe did not end with exit code 0 ($close_status)"
+  status=1
+fi
+
 # What the Windows tool copied decrypts with the Linux quillan-cli.
 for mode in normal strong; do
   file="$out/cipher_$mode.txt"

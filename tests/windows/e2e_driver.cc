@@ -6,6 +6,7 @@
 // decrypt.
 //
 //   quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR
+//   quillan_e2e_driver close        (closes the window by its close button instead)
 //
 // Exit status 0 when every step gave what it should; each step says what it saw on standard
 // output, and a failure says what was expected.
@@ -272,8 +273,19 @@ bool FileExists(const std::wstring& name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && std::wstring(argv[1]) == L"close") {
+    // The window's close button (the system menu's Close): the tool ends.
+    HWND main = nullptr;
+    Check(WaitFor([&] { return (main = ::FindWindowW(kWindowClass, L"Quillan")) != nullptr; }, 60),
+          "the Quillan window opens");
+    if (main == nullptr) return 1;
+    ::Sleep(500);
+    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(WaitFor([&] { return !::IsWindow(main); }), "Close closes the window");
+    return failures == 0 ? 0 : 1;
+  }
   if (argc != 3) {
-    std::fputs("usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR\n", stderr);
+    std::fputs("usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR | close\n", stderr);
     return 2;
   }
   const int algorithm = _wtoi(argv[1]);
