@@ -19,6 +19,9 @@ struct ConstantPool {
   char copied_message[25];  // shown after a copy
   char notice_title[9];
   char password_missing[13];  // shown for encryption or decryption without a password
+  // Shown for a paste of a text that GBK cannot hold, around the character's code point.
+  char unusable_character[35];
+  char nothing_pasted[13];
 };
 
 extern const ConstantPool kConstants;

@@ -1,9 +1,14 @@
 #include "app/toolbar_handler.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "app/commands.h"
 #include "app/constant_pool.h"
 #include "app/main_window.h"
 #include "app/scheme_routines.h"
+#include "runtime/core_commands.h"
 #include "runtime/service_table.h"
 #include "runtime/values.h"
 #include "ui/extended_ui_library.h"
@@ -105,8 +110,24 @@ void Copy() {
   if (copied) InfoBox(kConstants.copied_message);
 }
 
+// The code point as it is written, U+4E2D.
+std::string CodePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof(name), "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+// A text that GBK cannot hold does not reach the boxes at all: the user learns which
+// character stands in the way, and what was typed stays.
 void Paste() {
   Owned text(Core(runtime::GetClipboardText, {}));
+  if (std::optional<char32_t> refused = runtime::ClipboardRefusal()) {
+    text.reset(nullptr);
+    const std::string message = std::string(kConstants.unusable_character) +
+                                CodePointName(*refused) + kConstants.nothing_pasted;
+    InfoBox(message.c_str());
+    return;
+  }
   WriteText(kInputBox, text.text());
   text.reset(nullptr);
   WriteText(kResultBox, EmptyText());

@@ -73,15 +73,24 @@ bool SetClipboardData(std::uint32_t format, std::string_view data) {
   return true;
 }
 
+namespace {
+thread_local std::optional<char32_t> last_refusal;
+}  // namespace
+
 std::optional<std::string> GetClipboardData(std::uint32_t format) {
+  last_refusal.reset();
   if (format != kCfText) return std::nullopt;
   ThreadId self = GetCurrentThreadId();
   std::shared_ptr<Driver> driver = GetDriver();
   ClipboardState& clipboard = Clipboard();
   std::lock_guard lock(clipboard.mutex);
   if (clipboard.opener != self) return std::nullopt;
-  return driver->ClipboardText();
+  std::optional<std::string> text = driver->ClipboardText();
+  if (!text) last_refusal = driver->ClipboardRefusedCharacter();
+  return text;
 }
+
+std::optional<char32_t> ClipboardRefusal() { return last_refusal; }
 
 bool IsClipboardFormatAvailable(std::uint32_t format) {
   if (format != kCfText) return false;

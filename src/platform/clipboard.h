@@ -29,6 +29,10 @@ bool SetClipboardData(std::uint32_t format, std::string_view data);
 // The text on the clipboard; nullopt unless the calling thread has it open, or when it holds
 // no data of that format.
 std::optional<std::string> GetClipboardData(std::uint32_t format);
+// Why the calling thread's last GetClipboardData read no text although the desktop's
+// clipboard held one: its first character that GBK cannot hold. Nothing when that read found
+// text, or found none to refuse.
+std::optional<char32_t> ClipboardRefusal();
 // Whether data of the format is on the clipboard; needs no open clipboard.
 bool IsClipboardFormatAvailable(std::uint32_t format);
 

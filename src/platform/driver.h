@@ -80,6 +80,9 @@ class Driver {
   virtual void ClearClipboard() = 0;
   virtual void SetClipboardText(std::string text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
+  // When the last ClipboardText read no text because the desktop's text holds a character
+  // that GBK cannot: the first such character (a code point). Nothing otherwise.
+  virtual std::optional<char32_t> ClipboardRefusedCharacter() { return std::nullopt; }
 
   virtual Size ScreenSize() = 0;
   virtual int PixelsPerInch() { return 96; }

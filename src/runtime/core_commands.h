@@ -7,6 +7,7 @@
 #define QUILLAN_RUNTIME_CORE_COMMANDS_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "runtime/arg_record.h"
 #include "runtime/library.h"
@@ -19,6 +20,9 @@ void ClearClipboard(ArgRecord* result, std::int32_t count, ArgRecord* args);    
 void SetClipboardText(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 3 text
 void InfoBox(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 4 msg [flags] [title]
 void GetClipboardText(ArgRecord* result, std::int32_t count, ArgRecord* args);  // 5
+// Why the calling thread's last GetClipboardText gave no text although the desktop's
+// clipboard held one: its first character (a code point) that GBK cannot hold.
+std::optional<char32_t> ClipboardRefusal();
 void ToBytes(ArgRecord* result, std::int32_t count, ArgRecord* args);           // 6 any
 void BitXor(ArgRecord* result, std::int32_t count, ArgRecord* args);            // 7 ints
 void Abs(ArgRecord* result, std::int32_t count, ArgRecord* args);               // 8 double

@@ -90,6 +90,8 @@ void GetClipboardText(ArgRecord* result, std::int32_t /*count*/, ArgRecord* /*ar
   if (text) result->SetValue(reinterpret_cast<std::uintptr_t>(NewText(*text)));
 }
 
+std::optional<char32_t> ClipboardRefusal() { return platform::ClipboardRefusal(); }
+
 void InfoBox(ArgRecord* result, std::int32_t count, ArgRecord* args) {
   std::string message;
   if (count > 0 && (IsBasicTag(args[0].tag) && !IsArrayTag(args[0].tag)) &&

@@ -314,6 +314,16 @@ class ToolTest(unittest.TestCase):
             self.assertEqual(tool.text("编辑框密文"), result)
             self.assertEqual(desktop.text_of(tool.widget("编辑框密码", "password text")), "")
 
+    def test_06_paste_of_a_text_gbk_cannot_hold_names_the_character(self):
+        tool = self.tool
+        tool.type_into("编辑框原文", "text", "我打的字")
+        result = tool.text("编辑框密文")
+        self.clipboard.set_text("复制来的😀文字")
+        tool.press("粘贴")
+        tool.answer_notice("粘贴板上的文字含有不能使用的字符：U+1F600，没有粘贴。")
+        self.assertEqual(tool.text("编辑框原文"), "我打的字")
+        self.assertEqual(tool.text("编辑框密文"), result)
+
     def test_99_escape_closes_the_window_and_ends_the_program(self):
         tool = self.tool
         desktop.click(*desktop.center(tool.widget("编辑框原文", "text")))

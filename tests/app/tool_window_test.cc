@@ -139,6 +139,37 @@ TEST_F(ToolWindowTest, BeforeAnAlgorithmIsChosenEncryptionGivesTheEmptyText) {
   EXPECT_TRUE(automation_.MessageBoxes().empty());
 }
 
+TEST_F(ToolWindowTest, PasteOfATextGbkCannotHoldNamesTheCharacterAndChangesNoBox) {
+  Type(kInputBox, Gbk("我打的字"));
+  platform::SetWindowText(Handle(kResultBox), "183, 203");
+  struct Case {
+    char32_t character;
+    const char* name;
+  };
+  for (const Case& c : {Case{U'\U0001F600', "U+1F600"}, Case{U'\u0E01', "U+0E01"}}) {
+    automation_.ClearMessageBoxes();
+    automation_.SetRefusedClipboardText(c.character);
+    automation_.AnswerMessageBox(platform::kIdOk);
+    Press(kPasteButton);
+    ASSERT_EQ(automation_.MessageBoxes().size(), 1u) << c.name;
+    EXPECT_EQ(automation_.LastMessageBox()->text,
+              Gbk("粘贴板上的文字含有不能使用的字符：") + c.name + Gbk("，没有粘贴。"));
+    EXPECT_EQ(automation_.LastMessageBox()->caption, Gbk("提示信息"));
+    EXPECT_EQ(automation_.LastMessageBox()->flags & 0xFF, 64u);
+    EXPECT_EQ(Text(kInputBox), Gbk("我打的字"));
+    EXPECT_EQ(Text(kResultBox), "183, 203");
+  }
+  // An empty clipboard still empties the boxes, as before, and says nothing.
+  automation_.ClearMessageBoxes();
+  platform::OpenClipboard(platform::kNullHwnd);
+  platform::EmptyClipboard();
+  platform::CloseClipboard();
+  Press(kPasteButton);
+  EXPECT_TRUE(automation_.MessageBoxes().empty());
+  EXPECT_EQ(Text(kInputBox), "");
+  EXPECT_EQ(Text(kResultBox), "");
+}
+
 TEST_F(ToolWindowTest, EncryptCopyPasteDecryptGivesTheTextBackInBothModes) {
   const std::string text = Gbk("今天下午三点见 at 3pm");
   for (bool strengthened : {false, true}) {

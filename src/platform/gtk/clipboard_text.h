@@ -15,6 +15,10 @@ std::string DesktopClipboardText(std::string_view gbk);
 // The layer's form of a desktop text, nothing when GBK cannot hold one of its characters.
 std::optional<std::string> LayerClipboardText(std::string_view utf8);
 
+// The first character of a desktop text (valid UTF-8) that GBK cannot hold, as a code point;
+// nothing when GBK holds them all. Linear in the text's length.
+std::optional<char32_t> FirstCharacterGbkCannotHold(std::string_view utf8);
+
 }  // namespace quillan::platform::gtk
 
 #endif  // QUILLAN_PLATFORM_GTK_CLIPBOARD_TEXT_H_

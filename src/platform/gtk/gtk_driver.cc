@@ -62,6 +62,8 @@ struct GtkDriver::Impl {
   GtkCssProvider* compact_style_sheet = nullptr;
   std::atomic<bool> woken{false};
   std::atomic<int> beeps{0};
+  // The character that made the last clipboard read give no text, 0 for none.
+  std::atomic<char32_t> refused_character{0};
   std::mutex queue_mutex;
   std::vector<std::pair<Hwnd, WindowChange>> queued_changes;
 
@@ -254,15 +256,23 @@ void GtkDriver::SetClipboardText(std::string text) {
 }
 
 std::optional<std::string> GtkDriver::ClipboardText() {
+  impl_->refused_character = 0;
   return impl_->OnGtkThreadWait<std::optional<std::string>>(
-      []() -> std::optional<std::string> {
+      [this]() -> std::optional<std::string> {
         gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
         if (text == nullptr) return std::nullopt;
         std::optional<std::string> layer_text = LayerClipboardText(text);
+        if (!layer_text) impl_->refused_character = FirstCharacterGbkCannotHold(text).value_or(0);
         g_free(text);
         return layer_text;
       },
       std::nullopt);
+}
+
+std::optional<char32_t> GtkDriver::ClipboardRefusedCharacter() {
+  const char32_t character = impl_->refused_character;
+  if (character == 0) return std::nullopt;
+  return character;
 }
 
 Size GtkDriver::ScreenSize() {

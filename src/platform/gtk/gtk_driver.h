@@ -32,6 +32,7 @@ class GtkDriver final : public Driver {
   void ClearClipboard() override;
   void SetClipboardText(std::string text) override;
   std::optional<std::string> ClipboardText() override;
+  std::optional<char32_t> ClipboardRefusedCharacter() override;
   Size ScreenSize() override;
   int PixelsPerInch() override { return 96; }
   Point CursorPos() override;

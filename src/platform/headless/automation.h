@@ -53,6 +53,10 @@ class Automation {
   // The clipboard store, bypassing the open/close rules (as another program would).
   void SetClipboardText(std::string text);
   std::optional<std::string> ClipboardText() const;
+  // Another program put a text with `character` on the clipboard, which GBK cannot hold.
+  void SetRefusedClipboardText(char32_t character) {
+    driver_->SetRefusedClipboardText(character);
+  }
 
   void SetScreenSize(Size size);
   // How often the warning sound was asked for (a refused key or paste).

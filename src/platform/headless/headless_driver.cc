@@ -29,11 +29,24 @@ int HeadlessDriver::ShowMessageBox(const MessageBoxRequest& request) {
 void HeadlessDriver::ClearClipboard() {
   std::lock_guard lock(mutex_);
   clipboard_.reset();
+  refused_.reset();
 }
 
 void HeadlessDriver::SetClipboardText(std::string text) {
   std::lock_guard lock(mutex_);
   clipboard_ = std::move(text);
+  refused_.reset();
+}
+
+void HeadlessDriver::SetRefusedClipboardText(char32_t character) {
+  std::lock_guard lock(mutex_);
+  clipboard_.reset();
+  refused_ = character;
+}
+
+std::optional<char32_t> HeadlessDriver::ClipboardRefusedCharacter() {
+  std::lock_guard lock(mutex_);
+  return refused_;
 }
 
 std::optional<std::string> HeadlessDriver::ClipboardText() {

@@ -35,6 +35,9 @@ class HeadlessDriver final : public Driver {
   void ClearClipboard() override;
   void SetClipboardText(std::string text) override;
   std::optional<std::string> ClipboardText() override;
+  std::optional<char32_t> ClipboardRefusedCharacter() override;
+  // The desktop's clipboard holds a text with `character`, which GBK cannot hold.
+  void SetRefusedClipboardText(char32_t character);
   Size ScreenSize() override;
   Point CursorPos() override;
   void SetCursorPos(Point point) override;
@@ -55,6 +58,7 @@ class HeadlessDriver final : public Driver {
   std::deque<int> answers_;
   std::vector<ShownMessageBox> shown_;
   std::optional<std::string> clipboard_;
+  std::optional<char32_t> refused_;
   Size screen_{1024, 768};
   Point cursor_;
   int beeps_ = 0;

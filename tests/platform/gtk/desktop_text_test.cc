@@ -2,7 +2,9 @@
 // buttons, and the mnemonic marks of static texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/clipboard_text.h"
 #include "platform/gtk/message_box_dialog.h"
@@ -28,6 +30,24 @@ TEST(DesktopTextTest, MessageBoxButtonsOfTheChineseDesktop) {
       {kIdNo, "否"},      {kIdTryAgain, "重试"}, {kIdContinue, "继续"},
   };
   for (const auto& [id, label] : labels) EXPECT_EQ(MessageBoxButtonLabel(id), label) << id;
+}
+
+TEST(DesktopTextTest, FirstCharacterGbkCannotHoldIsFound) {
+  std::string long_chinese;
+  for (int i = 0; i < 5000; ++i) long_chinese += "中文";
+  const std::vector<std::pair<std::string, std::optional<char32_t>>> cases = {
+      {"", std::nullopt},
+      {"abc 中文，€\n", std::nullopt},
+      {"a😀b\u0E01", U'\U0001F600'},
+      {"中\u0E01😀", U'\u0E01'},
+      // Past the first pieces that convert whole.
+      {long_chinese + "x😀", U'\U0001F600'},
+      {long_chinese, std::nullopt},
+  };
+  for (const auto& [text, character] : cases) {
+    EXPECT_EQ(FirstCharacterGbkCannotHold(text), character) << text.substr(0, 20);
+    EXPECT_EQ(LayerClipboardText(text).has_value(), !character.has_value());
+  }
 }
 
 TEST(DesktopTextTest, ClosingAMessageBoxAnswersAsTheClassicDesktopDoes) {
