@@ -23,8 +23,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # nothing on processors with AVX and never fault.
 set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
-# Programs that run on a plain Windows with no DLL beside them.
+# Programs that run on a plain Windows with no DLL beside them: the C++ runtime linked in, and
+# zlib too (FindZLIB would take the import library of zlib1.dll, which wine happens to have
+# and Windows does not).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(QUILLAN_WINE NAMES wine64 wine)
 if(QUILLAN_WINE)

@@ -2,7 +2,7 @@
 # The Windows build's speed beside the Linux build's, on this machine, in one run: runs
 # platform_speed from a native build and the same program from the Windows build under wine,
 # one after the other, and prints each row with both figures and Windows/Linux.
-#   bench/platform/compare.sh LINUX_PROGRAM WINDOWS_PROGRAM [--quick]
+#   bench/platform/compare.sh LINUX_PROGRAM WINDOWS_PROGRAM [--quick] [ROW-PREFIX...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 linux=$1

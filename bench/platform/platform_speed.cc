@@ -3,8 +3,10 @@
 // libraries and Google Benchmark are not). bench/platform/compare.sh runs a Linux and a
 // Windows build of it in turn and sets their figures side by side.
 //
+//   platform_speed [--quick] [ROW-PREFIX...]
 // Output: one line per row, "row<TAB>figure<TAB>unit", the figure the best of a few timed
-// rounds (MB/s for byte work, operations per second otherwise).
+// rounds (MB/s for byte work, operations per second otherwise). With prefixes, only the rows
+// whose names begin with one of them run (e.g. "base64/" or "scheme/normal").
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "algorithms/algorithm_table.h"
 #include "app/scheme.h"
@@ -30,6 +33,17 @@ volatile std::size_t sink = 0;
 // Seconds that one timed round lasts at least, and the number of rounds.
 double round_seconds = 0.25;
 constexpr int kRounds = 3;
+
+// The rows asked for by prefix; none asks for all.
+std::vector<std::string_view> wanted_rows;
+
+bool Wanted(std::string_view row) {
+  if (wanted_rows.empty()) return true;
+  for (const std::string_view prefix : wanted_rows) {
+    if (row.substr(0, prefix.size()) == prefix) return true;
+  }
+  return false;
+}
 
 // Runs work until a round's time has passed, kRounds times, and returns the best rate of
 // calls per second.
@@ -51,11 +65,13 @@ double BestRate(const std::function<void()>& work) {
 }
 
 void PrintBytes(const std::string& row, std::size_t bytes, const std::function<void()>& work) {
+  if (!Wanted(row)) return;
   std::printf("%s\t%.1f\tMB/s\n", row.c_str(), BestRate(work) * static_cast<double>(bytes) / 1e6);
   std::fflush(stdout);
 }
 
 void PrintOperations(const std::string& row, const std::function<void()>& work) {
+  if (!Wanted(row)) return;
   std::printf("%s\t%.1f\top/s\n", row.c_str(), BestRate(work));
   std::fflush(stdout);
 }
@@ -93,7 +109,13 @@ std::pair<std::string, std::string> ExponentAndModulus(int bits) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) round_seconds = 0.02;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      round_seconds = 0.02;
+    } else {
+      wanted_rows.emplace_back(argv[i]);
+    }
+  }
   using namespace quillan;
   const std::string data = PatternBytes(kBufferBytes);
 

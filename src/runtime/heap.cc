@@ -18,8 +18,8 @@ void* Heap::TryAllocate(std::size_t n) {
     NoteRefusal(n, /*over_limit=*/true);
     return nullptr;
   }
-  // malloc(0) may give null; a zero-byte block is still a block.
-  void* p = std::malloc(n == 0 ? 1 : n);
+  // A zero-byte block is still a block (AllocateBlock makes one).
+  void* p = os::AllocateBlock(n);
   if (p == nullptr) {
     NoteRefusal(n, /*over_limit=*/false);
     return nullptr;
@@ -49,8 +49,9 @@ void Heap::Free(void* p) {
   // Texts and byte sets carry passwords, keys and digests of passwords among everything
   // else; wiping every block costs a small fraction of making it, so no block is released
   // with its contents.
-  WipeForRelease(p, os::AllocationSize(p));
-  std::free(p);
+  const std::size_t size = os::AllocationSize(p);
+  WipeForRelease(p, size);
+  os::ReleaseBlock(p, size);
   --live_blocks_;
 }
 
