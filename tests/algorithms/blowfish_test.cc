@@ -1,11 +1,9 @@
 #include "algorithms/blowfish.h"
 
-#include <cryptopp/blowfish.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "support/block_cipher_checks.h"
 #include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
@@ -17,16 +15,6 @@ using testing::BlockCipherChecks;
 using testing::Bytes;
 using testing::BytesToHex;
 using testing::HexToBytes;
-
-// Crypto++ takes keys of 4 to 56 bytes. Blowfish cycles the key bytes, so a shorter key acts
-// exactly as the same key repeated up to four bytes or more.
-std::unique_ptr<CryptoPP::BlockCipher> PeerBlowfish(const Bytes& key, std::uint32_t,
-                                                    bool encrypt) {
-  Bytes k = key;
-  while (k.size() < 4) k.insert(k.end(), key.begin(), key.end());
-  if (encrypt) return std::make_unique<CryptoPP::Blowfish::Encryption>(k.data(), k.size());
-  return std::make_unique<CryptoPP::Blowfish::Decryption>(k.data(), k.size());
-}
 
 INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
                          ::testing::Values(BlockCipherCase{
@@ -52,18 +40,6 @@ TEST(BlowfishTest, ShortKeyIsCycledNotPadded) {
   cipher.Init(padded.data(), 64);
   cipher.EncryptECB(plain.data(), padded_out.data());
   EXPECT_NE(BytesToHex(short_out), BytesToHex(padded_out));
-}
-
-TEST(BlowfishTest, MatchesCryptoppOnEveryKeySize) {
-  Blowfish cipher;
-  testing::ExpectEveryKeySizeMatchesPeer(cipher, PeerBlowfish);
-}
-
-TEST(BlowfishTest, FrameModesMatchCryptopp) {
-  Blowfish cipher;
-  for (std::uint32_t bits : {40u, 160u, 448u}) {
-    testing::ExpectModesMatchPeer(cipher, PeerBlowfish, bits);
-  }
 }
 
 }  // namespace

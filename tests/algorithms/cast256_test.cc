@@ -1,12 +1,9 @@
 #include "algorithms/cast256.h"
 
-#include <cryptopp/cast.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
-#include "support/block_cipher_checks.h"
 #include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
@@ -15,7 +12,6 @@ namespace {
 
 using testing::BlockCipherCase;
 using testing::BlockCipherChecks;
-using testing::Bytes;
 
 // Keys of 4 bits up are taken; a short key is the longest one with zero bytes at its end.
 INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
@@ -33,22 +29,6 @@ INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
                              .round_trip_key_bits = {40, 128, 160, 192, 256},
                              .round_trip_messages = 12}),
                          testing::BlockCipherCaseName);
-
-// Every key is its key_bits / 8 bytes followed by zeros up to 32 bytes. Crypto++ takes keys of
-// 16, 20, ..., 32 bytes and pads them to 32 the same way, so a shorter key or one that is not
-// a whole number of words is handed to it padded with zeros to the next length it takes.
-TEST(Cast256, AgreesWithCryptoppOnEveryKeySize) {
-  const auto peer = [](const Bytes& key, std::uint32_t,
-                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
-    Bytes k = key;
-    k.resize(std::max<std::size_t>(16, (k.size() + 3) / 4 * 4), 0);
-    if (encrypt) return std::make_unique<CryptoPP::CAST256::Encryption>(k.data(), k.size());
-    return std::make_unique<CryptoPP::CAST256::Decryption>(k.data(), k.size());
-  };
-  Cast256 cipher;
-  testing::ExpectEveryKeySizeMatchesPeer(cipher, peer, 15,
-                                         {.first_bits = 4, .keys_per_size = 6, .blocks = 8});
-}
 
 }  // namespace
 }  // namespace quillan

@@ -1,7 +1,7 @@
 #include "algorithms/crc32.h"
 
-#include <cryptopp/crc.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,13 +15,13 @@ namespace {
 
 using namespace quillan::testing;
 
-// Crypto++'s CRC-32 (the same zlib CRC), whose digest is the value's bytes, low byte first.
-std::uint32_t CryptoppCrc32(const std::uint8_t* data, std::size_t size) {
-  CryptoPP::CRC32 crc;
-  std::uint8_t digest[4];
-  crc.CalculateDigest(digest, data, size);
-  return std::uint32_t{digest[0]} | std::uint32_t{digest[1]} << 8 | std::uint32_t{digest[2]} << 16 |
-         std::uint32_t{digest[3]} << 24;
+// zlib's CRC-32, the value this one promises (zlib is there for every build, Windows
+// included).
+std::uint32_t ZlibCrc32(const std::uint8_t* data, std::size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes lengths of at most uInt; the test's pieces are far below that.
+  crc = crc32(crc, data, static_cast<uInt>(size));
+  return static_cast<std::uint32_t>(crc);
 }
 
 TEST(Crc32, KnownValues) {
@@ -45,16 +45,16 @@ TEST(Crc32, EmptyInputLeavesTheValue) {
   EXPECT_EQ(Crc32Update(0xcbf43926, nullptr, 0), 0xcbf43926u);
 }
 
-// Crypto++'s value on random data of many lengths at every alignment, computed whole and carried
+// zlib's value on random data of many lengths at every alignment, computed whole and carried
 // on over random pieces: the value of one call continues into the next.
-TEST(Crc32, AgreesWithCryptoppWholeAndInPieces) {
+TEST(Crc32, AgreesWithZlibWholeAndInPieces) {
   std::mt19937 rng(7);
   for (int round = 0; round < 400; ++round) {
     const std::size_t size = round < 300 ? rng() % 600 : rng() % 70000;
     const std::size_t offset = rng() % 16;
     const Bytes buffer = RandomBytes(rng, offset + size);
     const std::uint8_t* data = buffer.data() + offset;
-    const std::uint32_t expected = CryptoppCrc32(data, size);
+    const std::uint32_t expected = ZlibCrc32(data, size);
     EXPECT_EQ(Crc32Update(0, data, size), expected) << size << " bytes at offset " << offset;
     std::uint32_t crc = 0;
     for (std::size_t done = 0; done < size;) {

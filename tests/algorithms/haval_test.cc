@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "support/digest_checks.h"
+#include "support/digest_suite.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -123,19 +124,6 @@ class HavalModel {
   };
 };
 
-TEST(Haval, Identity) {
-  const Haval hash;
-  EXPECT_EQ(hash.Id(), 14);
-  EXPECT_EQ(hash.Algorithm(), "Haval (256bit, 5 passes)");
-  EXPECT_EQ(hash.HashSize(), 256);
-}
-
-TEST(Haval, Vectors) { RunHashVectors("haval.vec", "HAVAL-256/5 pad 0x80", MakeHaval); }
-
-TEST(Haval, KnownAnswerTest) { EXPECT_TRUE(Haval().KnownAnswerTest()); }
-
-TEST(Haval, RefusesWorkWhenNotInitialized) { ExpectRefusesUninitialized(MakeHaval); }
-
 TEST(Haval, ModelGivesPublishedDigestsWithPublishedPad) {
   EXPECT_EQ(BytesToHex(HavalModel::Digest({}, 0x01)),
             "be417bb4dd5cfb76c7126f4f8eeb1553a449039307b1a3cd451dbfdc0fbbe330");
@@ -148,13 +136,16 @@ TEST(Haval, ModelGivesPublishedDigestsWithPublishedPad) {
 
 Bytes ModelDigest(const Bytes& message) { return HavalModel::Digest(message, 0x80); }
 
-TEST(Haval, PaddingBoundariesAgreeWithModel) {
-  ExpectAgreesWithPeer(MakeHaval, ModelDigest, PaddingBoundaryLengths(128, 118), 1);
-}
-
-TEST(Haval, RandomMessagesAgreeWithModel) {
-  ExpectAgreesWithPeer(MakeHaval, ModelDigest, RandomLengths(150, 3000, 2), 3);
-}
+// The model is this HAVAL's reference: the class against it as another library's digest would
+// be, through the shared agreement checks. The class's own known answers are a row of
+// digest_test.cc.
+INSTANTIATE_TEST_SUITE_P(, DigestAgreement,
+                         ::testing::Values(DigestReferenceCase{.name = "HavalModel",
+                                                               .make = MakeHaval,
+                                                               .reference = ModelDigest,
+                                                               .block_bytes = 128,
+                                                               .length_start = 118}),
+                         DigestReferenceCaseName);
 
 }  // namespace
 }  // namespace quillan

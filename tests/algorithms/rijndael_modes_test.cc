@@ -1,9 +1,6 @@
 // The cipher engine frame run on Rijndael: IV derivation, the five chaining modes with their
-// partial final blocks, the text and stream wrappers, the failure messages, and agreement of
-// every mode with Crypto++'s AES modes.
-#include <cryptopp/aes.h>
-#include <cryptopp/modes.h>
-#include <cryptopp/sha.h>
+// partial final blocks, the text and stream wrappers, the failure messages, and keying from a
+// password. (Every mode against the peer library's AES modes is in block_cipher_peer_test.cc.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +12,7 @@
 
 #include "algorithms/rijndael.h"
 #include "cryptolib/frame/base64.h"
-#include "support/block_cipher_checks.h"
+#include "support/random_bytes.h"
 #include "support/vector_file.h"
 
 namespace quillan {
@@ -44,11 +41,16 @@ std::string ModeName(ChainMode mode) {
 
 const Bytes kKey = HexToBytes("2b7e151628aed2a6abf7158809cf4f3c");
 
-// AES of one block under key, by Crypto++: the oracle for the expectations built from ECB.
+// AES of one block under key by the table-driven rounds: the oracle for the expectations built
+// from ECB. The tables are held to the known answers (rijndael_test.cc) and to the peer
+// library (block_cipher_peer_test.cc); the objects under test run the fastest path the
+// processor has.
 Bytes AesBlock(const Bytes& key, const Bytes& block) {
-  CryptoPP::AES::Encryption aes(key.data(), key.size());
+  Rijndael aes;
+  aes.UseHardware(false);
+  aes.Init(key.data(), static_cast<std::uint32_t>(key.size() * 8));
   Bytes out(kBlock);
-  aes.ProcessBlock(block.data(), out.data());
+  aes.EncryptECB(block.data(), out.data());
   return out;
 }
 
@@ -397,40 +399,42 @@ TEST(RijndaelFrame, InvalidKeySizesAreRefused) {
 
 // --- Keying from a password ----------------------------------------------------------------
 
-// A digest class made from a Crypto++ hash, standing in for the library's own digests.
-template <typename PeerHash, std::int32_t kHashId>
-class PeerDigest final : public Hash {
+// A digest of kBits whose bytes are the first kBits / 8 bytes of the message (zeros past its
+// end): the key that a password gives shows exactly which bytes reached the digest and which
+// bytes of the digest reached the key.
+template <std::int32_t kBits, std::int32_t kHashId>
+class EchoDigest final : public Hash {
  public:
-  ~PeerDigest() override {
-    if (Initialized()) Wipe();
-  }
+  ~EchoDigest() override { Wipe(); }
   std::int32_t Id() const override { return kHashId; }
-  std::string_view Algorithm() const override { return "peer"; }
-  std::int32_t HashSize() const override { return PeerHash::DIGESTSIZE * 8; }
+  std::string_view Algorithm() const override { return "echo"; }
+  std::int32_t HashSize() const override { return kBits; }
   void Init() override {
-    hash_.Restart();
+    message_.clear();
     initialized_ = true;
   }
   void Update(const std::uint8_t* buffer, std::size_t size) override {
     CheckInitialized();
-    hash_.Update(buffer, size);
+    message_.insert(message_.end(), buffer, buffer + size);
   }
   void Final(std::uint8_t* digest) override {
     CheckInitialized();
-    hash_.Final(digest);
+    message_.resize(kBits / 8, 0);
+    std::copy(message_.begin(), message_.end(), digest);
     Wipe();
   }
   void Wipe() override {
-    hash_.Restart();
+    std::fill(message_.begin(), message_.end(), 0);
+    message_.clear();
     Hash::Wipe();
   }
 
  private:
-  PeerHash hash_;
+  Bytes message_;
 };
 
-using Sha1Digest = PeerDigest<CryptoPP::SHA1, 27>;
-using Sha512Digest = PeerDigest<CryptoPP::SHA512, 30>;
+using Echo160 = EchoDigest<160, 27>;
+using Echo512 = EchoDigest<512, 30>;
 
 // A digest whose size the test chooses and whose bytes are 0, 1, 2, ...; Update can fail.
 template <std::int32_t kBits, bool kUpdateFails = false>
@@ -453,13 +457,12 @@ class CountingDigest final : public Hash {
 std::unique_ptr<Hash> FailingFactory() { throw std::bad_alloc(); }
 
 TEST(RijndaelFrame, InitFromPasswordKeysWithTheDigestCutToTheLargestKey) {
-  // SHA-1 gives 160 bits: a 20-byte key, which Rijndael pads to 24 bytes.
+  // A 160-bit digest gives a 20-byte key, which Rijndael pads to 24 bytes.
+  const std::string password = "password, longer than the digest";
   Rijndael from_password;
-  from_password.InitFromPassword("password", MakeHash<Sha1Digest>);
+  from_password.InitFromPassword(password, MakeHash<Echo160>);
   EXPECT_EQ(from_password.Rounds(), 12);
-  Bytes digest(20);
-  CryptoPP::SHA1().CalculateDigest(digest.data(),
-                                   reinterpret_cast<const std::uint8_t*>("password"), 8);
+  Bytes digest(password.begin(), password.begin() + 20);
   Rijndael direct;
   direct.Init(digest.data(), 160);
   EXPECT_EQ(BytesToHex(ChainValue(from_password)), BytesToHex(ChainValue(direct)));
@@ -467,13 +470,12 @@ TEST(RijndaelFrame, InitFromPasswordKeysWithTheDigestCutToTheLargestKey) {
   EXPECT_EQ(BytesToHex(ChainValue(from_password)),
             BytesToHex(AesBlock(digest, Bytes(kBlock, 0))));
 
-  // SHA-512 gives more than Rijndael takes: its first 32 bytes.
-  from_password.InitFromPassword("password", MakeHash<Sha512Digest>);
+  // A 512-bit digest gives more than Rijndael takes: its first 32 bytes.
+  std::string long_password;
+  for (int i = 0; i < 64; ++i) long_password.push_back(static_cast<char>(0x21 + i));
+  from_password.InitFromPassword(long_password, MakeHash<Echo512>);
   EXPECT_EQ(from_password.Rounds(), 14);
-  Bytes long_digest(64);
-  CryptoPP::SHA512().CalculateDigest(long_digest.data(),
-                                     reinterpret_cast<const std::uint8_t*>("password"), 8);
-  long_digest.resize(32);
+  const Bytes long_digest(long_password.begin(), long_password.begin() + 32);
   EXPECT_EQ(BytesToHex(ChainValue(from_password)),
             BytesToHex(AesBlock(long_digest, Bytes(kBlock, 0))));
 
@@ -658,107 +660,6 @@ TEST(RijndaelFrame, EncryptAndDecryptFollowTheMode) {
   cipher.Encrypt(plain.data(), untouched.data(), plain.size());
   cipher.Decrypt(plain.data(), untouched.data(), plain.size());
   EXPECT_EQ(BytesToHex(untouched), BytesToHex(Bytes(plain.size(), 0xee)));
-}
-
-// --- Agreement with Crypto++ ---------------------------------------------------------------
-
-// Crypto++'s AES mode objects for one key and IV.
-void PeerEncrypt(ChainMode mode, const Bytes& key, const Bytes& iv, const Bytes& in, Bytes& out,
-                 bool encrypt) {
-  out.assign(in.size(), 0);
-  if (in.empty()) return;
-  auto run = [&](auto&& transformation) {
-    transformation.ProcessData(out.data(), in.data(), in.size());
-  };
-  switch (mode) {
-    case ChainMode::kCBC:
-      if (encrypt) {
-        run(CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption(key.data(), key.size(), iv.data()));
-      } else {
-        run(CryptoPP::CBC_Mode<CryptoPP::AES>::Decryption(key.data(), key.size(), iv.data()));
-      }
-      break;
-    case ChainMode::kCFB8bit:
-      if (encrypt) {
-        run(CryptoPP::CFB_Mode<CryptoPP::AES>::Encryption(key.data(), key.size(), iv.data(), 1));
-      } else {
-        run(CryptoPP::CFB_Mode<CryptoPP::AES>::Decryption(key.data(), key.size(), iv.data(), 1));
-      }
-      break;
-    case ChainMode::kCFBblock:
-      if (encrypt) {
-        run(CryptoPP::CFB_Mode<CryptoPP::AES>::Encryption(key.data(), key.size(), iv.data()));
-      } else {
-        run(CryptoPP::CFB_Mode<CryptoPP::AES>::Decryption(key.data(), key.size(), iv.data()));
-      }
-      break;
-    case ChainMode::kOFB:
-      run(CryptoPP::OFB_Mode<CryptoPP::AES>::Encryption(key.data(), key.size(), iv.data()));
-      break;
-    case ChainMode::kCTR:
-      run(CryptoPP::CTR_Mode<CryptoPP::AES>::Encryption(key.data(), key.size(), iv.data()));
-      break;
-  }
-}
-
-TEST(RijndaelFrame, EcbAgreesWithCryptopp) {
-  std::mt19937 rng(2001);
-  for (std::size_t key_bytes : {16u, 24u, 32u}) {
-    for (int trial = 0; trial < 8; ++trial) {
-      const Bytes key = RandomBytes(rng, key_bytes);
-      const Bytes plain = RandomBytes(rng, kBlock * (rng() % 33));
-      Bytes expected(plain.size()), back(plain.size());
-      if (!plain.empty()) {
-        CryptoPP::ECB_Mode<CryptoPP::AES>::Encryption(key.data(), key.size())
-            .ProcessData(expected.data(), plain.data(), plain.size());
-      }
-      Rijndael cipher;
-      cipher.Init(key.data(), static_cast<std::uint32_t>(key_bytes * 8));
-      Bytes out(plain.size());
-      for (std::size_t i = 0; i < plain.size(); i += kBlock) {
-        cipher.EncryptECB(plain.data() + i, out.data() + i);
-        cipher.DecryptECB(out.data() + i, back.data() + i);
-      }
-      EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-      EXPECT_EQ(BytesToHex(back), BytesToHex(plain));
-    }
-  }
-}
-
-// Whole blocks in every mode, from the derived IV E_K(0) and from a chosen one. CFB8, CFB-block,
-// OFB and CTR finish a partial block as Crypto++ does, so their lengths are arbitrary.
-TEST(RijndaelFrame, ModesAgreeWithCryptopp) {
-  std::mt19937 rng(2002);
-  for (ChainMode mode : kAllModes) {
-    for (std::size_t key_bytes : {16u, 24u, 32u}) {
-      for (int trial = 0; trial < 8; ++trial) {
-        const Bytes key = RandomBytes(rng, key_bytes);
-        std::size_t length = kBlock * (rng() % 40);
-        if (mode != ChainMode::kCBC && trial % 2 == 1) length += 1 + rng() % (kBlock - 1);
-        const Bytes plain = RandomBytes(rng, length);
-        const bool chosen_iv = trial >= 4;
-        SCOPED_TRACE(ModeName(mode) + ", key bytes " + std::to_string(key_bytes) + ", " +
-                     std::to_string(length) + " bytes" + (chosen_iv ? ", chosen IV" : ""));
-        Rijndael cipher;
-        Bytes iv;
-        if (chosen_iv) {
-          iv = RandomBytes(rng, kBlock);
-          cipher.Init(key.data(), static_cast<std::uint32_t>(key_bytes * 8), iv.data());
-        } else {
-          iv = AesBlock(key, Bytes(kBlock, 0));
-          cipher.Init(key.data(), static_cast<std::uint32_t>(key_bytes * 8));
-        }
-        Bytes expected, expected_back;
-        PeerEncrypt(mode, key, iv, plain, expected, true);
-        const Bytes out = RunMode(cipher, mode, true, plain);
-        EXPECT_EQ(BytesToHex(out), BytesToHex(expected));
-        cipher.Reset();
-        PeerEncrypt(mode, key, iv, expected, expected_back, false);
-        EXPECT_EQ(BytesToHex(RunMode(cipher, mode, false, expected)), BytesToHex(expected_back));
-        EXPECT_EQ(BytesToHex(expected_back), BytesToHex(plain));
-      }
-    }
-  }
 }
 
 }  // namespace

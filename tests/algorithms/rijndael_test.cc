@@ -1,6 +1,5 @@
 #include "algorithms/rijndael.h"
 
-#include <cryptopp/aes.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,17 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RijndaelPath, ::testing::Values(false, true),
                            return info.param ? "AesInstructions" : "Tables";
                          });
 
-// The AES key that a Rijndael key of key_bits stands for: its key_bits / 8 bytes, zero-padded
-// to 16, 24 or 32 bytes.
-Bytes PaddedAesKey(const Bytes& key, std::uint32_t key_bits) {
-  const std::size_t n = key_bits / 8;
-  Bytes padded(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(n));
-  padded.resize(n <= 16 ? 16 : n <= 24 ? 24 : 32, 0);
-  return padded;
-}
-
 // A key is rounded up to 16, 24 or 32 bytes with zeros, and the zeros are part of the key:
-// a 17- or 20-byte key is the 24-byte key that ends in zeros, with 12 rounds.
+// a 17- or 20-byte key is the 24-byte key that ends in zeros, with 12 rounds (and the AES key
+// of the peer library, in block_cipher_peer_test.cc).
 TEST_P(RijndaelPath, ShortKeysArePaddedWithZeros) {
   const struct {
     std::uint32_t key_bits;
@@ -113,22 +104,7 @@ TEST_P(RijndaelPath, ShortKeysArePaddedWithZeros) {
     cipher->EncryptECB(block.data(), ours.data());
     explicit_padding->EncryptECB(block.data(), expected.data());
     EXPECT_EQ(BytesToHex(ours), BytesToHex(expected));
-    CryptoPP::AES::Encryption aes(padded.data(), padded.size());
-    aes.ProcessBlock(block.data(), expected.data());
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(expected));
   }
-}
-
-TEST_P(RijndaelPath, AgreesWithCryptoppOnEveryKeySize) {
-  // A key size that is not a whole number of bytes reads only the whole bytes.
-  const auto peer = [](const Bytes& key, std::uint32_t bits,
-                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
-    const Bytes k = PaddedAesKey(key, bits);
-    if (encrypt) return std::make_unique<CryptoPP::AES::Encryption>(k.data(), k.size());
-    return std::make_unique<CryptoPP::AES::Decryption>(k.data(), k.size());
-  };
-  testing::ExpectEveryKeySizeMatchesPeer(*Make(), peer, 9,
-                                         {.first_bits = 4, .keys_per_size = 6, .blocks = 8});
 }
 
 TEST_P(RijndaelPath, WipeRefusesWork) {

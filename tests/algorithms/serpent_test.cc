@@ -1,6 +1,5 @@
 #include "algorithms/serpent.h"
 
-#include <cryptopp/serpent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include <memory>
 #include <random>
 
-#include "support/block_cipher_checks.h"
 #include "support/block_cipher_suite.h"
 #include "support/vector_file.h"
 
@@ -38,18 +36,6 @@ INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks,
                              .round_trip_messages = 3,
                              .round_trip_max_length = 100}),
                          testing::BlockCipherCaseName);
-
-// The key Crypto++'s Serpent needs to match a key of `bits` bits here. It takes 128-, 192- and
-// 256-bit keys, byte for byte, and pads the shorter two itself with the same 1 bit. Any other
-// size becomes the full 256-bit key with the padding bit set where this class sets it: right
-// after the last key bit, which for a key ending in half a byte is bit 4 of the next byte.
-Bytes PeerKey(const Bytes& key, std::uint32_t bits) {
-  if (bits == 128 || bits == 192 || bits == 256) return Bytes(key.begin(), key.begin() + bits / 8);
-  Bytes peer(32, 0);
-  std::copy(key.begin(), key.begin() + bits / 8, peer.begin());
-  peer[bits / 8] = bits % 8 == 0 ? 0x01 : 0x10;
-  return peer;
-}
 
 // Subkeys 0 and 32 of the 128-bit test key (padding bit at bit 0 of word 4).
 TEST(Serpent, SubkeysMatchPublishedValues) {
@@ -85,32 +71,6 @@ TEST(Serpent, PaddingBitFollowsTheKey) {
     SerpentSubkeys(altered.data(), c.bits, got);
     SerpentSubkeys(full.data(), 256, expected);
     EXPECT_EQ(std::memcmp(got, expected, sizeof(got)), 0);
-  }
-}
-
-// Crypto++'s Serpent uses the same byte order: keys map as PeerKey says, blocks unchanged.
-// Every key size accepted here is checked on random keys and blocks, both directions.
-TEST(Serpent, AgreesWithCryptoPP) {
-  const auto peer = [](const Bytes& key, std::uint32_t bits,
-                       bool encrypt) -> std::unique_ptr<CryptoPP::BlockCipher> {
-    const Bytes k = PeerKey(key, bits);
-    if (encrypt) return std::make_unique<CryptoPP::Serpent::Encryption>(k.data(), k.size());
-    return std::make_unique<CryptoPP::Serpent::Decryption>(k.data(), k.size());
-  };
-  Serpent cipher;
-  testing::ExpectEveryKeySizeMatchesPeer(
-      cipher, peer, 4, {.first_bits = 4, .key_bytes = 32, .keys_per_size = 3, .blocks = 4});
-}
-
-// The stored vectors as Crypto++ computes them: the same bytes, no mapping.
-TEST(Serpent, VectorsAgreeWithCryptoPP) {
-  for (const auto& record : testing::LoadVectors("serpent.vec", "Serpent")) {
-    const Bytes key = HexToBytes(record.at("Key"));
-    const Bytes plain = HexToBytes(record.at("In"));
-    Bytes out(16);
-    CryptoPP::Serpent::Encryption peer(key.data(), key.size());
-    peer.ProcessBlock(plain.data(), out.data());
-    EXPECT_EQ(BytesToHex(out), BytesToHex(HexToBytes(record.at("Out"))));
   }
 }
 

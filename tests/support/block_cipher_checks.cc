@@ -1,6 +1,5 @@
 #include "support/block_cipher_checks.h"
 
-#include <cryptopp/modes.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,46 +15,6 @@ std::vector<std::uint32_t> AcceptedKeySizes(const Cipher& cipher) {
   return sizes;
 }
 
-void ExpectSameBlocksAsPeer(BlockCipher& cipher, const CryptoPP::BlockTransformation& peer_encrypt,
-                            const CryptoPP::BlockTransformation& peer_decrypt, std::mt19937& rng,
-                            int blocks) {
-  const std::size_t b = cipher.BlockSize() / 8;
-  ASSERT_EQ(peer_encrypt.BlockSize(), b);
-  for (int i = 0; i < blocks; ++i) {
-    const Bytes block = RandomBytes(rng, b);
-    Bytes ours(b), theirs(b);
-    cipher.EncryptECB(block.data(), ours.data());
-    peer_encrypt.ProcessBlock(block.data(), theirs.data());
-    ASSERT_EQ(BytesToHex(ours), BytesToHex(theirs)) << "encrypting " << BytesToHex(block);
-    cipher.DecryptECB(block.data(), ours.data());
-    peer_decrypt.ProcessBlock(block.data(), theirs.data());
-    ASSERT_EQ(BytesToHex(ours), BytesToHex(theirs)) << "decrypting " << BytesToHex(block);
-  }
-}
-
-void ExpectEveryKeySizeMatchesPeer(BlockCipher& cipher, const PeerFactory& peer,
-                                   std::uint32_t seed, const KeySweep& sweep) {
-  std::mt19937 rng(seed);
-  const std::uint32_t last = sweep.last_bits == 0 ? cipher.MaxKeySize() : sweep.last_bits;
-  for (std::uint32_t bits : AcceptedKeySizes(cipher)) {
-    if (bits < sweep.first_bits || bits > last) continue;
-    for (int k = 0; k < sweep.keys_per_size; ++k) {
-      const Bytes key = RandomBytes(rng, sweep.key_bytes == 0 ? (bits + 7) / 8 : sweep.key_bytes);
-      SCOPED_TRACE("key bits " + std::to_string(bits) + ", key " + BytesToHex(key));
-      const Bytes whole(key.begin(), key.begin() + bits / 8);
-      cipher.Init(key.data(), bits);
-      ExpectSameBlocksAsPeer(cipher, *peer(whole, bits, true), *peer(whole, bits, false), rng,
-                             sweep.blocks);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-  }
-  cipher.Wipe();
-}
-
-namespace {
-
-// A random key of key_bits, or of 1 to max_key_bytes bytes when key_bits is 0; returns its
-// size in bits.
 std::uint32_t DrawKey(std::mt19937& rng, std::uint32_t key_bits, std::size_t max_key_bytes,
                       Bytes& key) {
   if (key_bits == 0) {
@@ -64,47 +23,6 @@ std::uint32_t DrawKey(std::mt19937& rng, std::uint32_t key_bits, std::size_t max
   }
   key = RandomBytes(rng, (key_bits + 7) / 8);
   return key_bits;
-}
-
-}  // namespace
-
-void ExpectModesMatchPeer(BlockCipher& cipher, const PeerFactory& peer, std::uint32_t key_bits,
-                          std::uint32_t seed, int trials, std::size_t max_key_bytes) {
-  std::mt19937 rng(seed);
-  if (max_key_bytes == 0) max_key_bytes = cipher.MaxKeySize() / 8;
-  const std::size_t b = cipher.BlockSize() / 8;
-  for (int trial = 0; trial < trials; ++trial) {
-    Bytes key;
-    const std::uint32_t bits = DrawKey(rng, key_bits, max_key_bytes, key);
-    const std::size_t length = rng() % 100;
-    const Bytes plain = RandomBytes(rng, length);
-    SCOPED_TRACE("key " + BytesToHex(key) + " length " + std::to_string(length));
-    const auto peer_cipher = peer(key, bits, true);
-    Bytes iv(b, 0);
-    peer_cipher->ProcessBlock(iv.data());
-
-    cipher.Init(key.data(), bits);
-    Bytes ours(length);
-    cipher.EncryptCFB8bit(plain.data(), ours.data(), length);
-    Bytes theirs(length);
-    CryptoPP::CFB_Mode_ExternalCipher::Encryption cfb(*peer_cipher, iv.data(), 1);
-    cfb.ProcessData(theirs.data(), plain.data(), length);
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(theirs));
-    cipher.Init(key.data(), bits);
-    cipher.DecryptCFB8bit(ours.data(), ours.data(), length);
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(plain));
-
-    cipher.Init(key.data(), bits);
-    cipher.EncryptCBC(plain.data(), ours.data(), length);
-    const std::size_t whole = length / b * b;
-    CryptoPP::CBC_Mode_ExternalCipher::Encryption cbc(*peer_cipher, iv.data());
-    cbc.ProcessData(theirs.data(), plain.data(), whole);
-    EXPECT_EQ(BytesToHex(ours.data(), whole), BytesToHex(theirs.data(), whole));
-    cipher.Init(key.data(), bits);
-    cipher.DecryptCBC(ours.data(), ours.data(), length);
-    EXPECT_EQ(BytesToHex(ours), BytesToHex(plain));
-  }
-  cipher.Wipe();
 }
 
 void CheckModeRoundTrips(const BlockCipherFactory& make, std::uint32_t key_bits,

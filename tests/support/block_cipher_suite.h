@@ -1,7 +1,8 @@
 // The checks that every block cipher's tests share, as one parameterised suite: the class's
 // identity, its known answers (the vector file and the class's own self-test), the key sizes it
 // takes and refuses, and round trips through the five chaining modes. A cipher's test file
-// instantiates the suite with a row per class and keeps only its algorithm's own cases:
+// instantiates the suite with a row per class and keeps only its algorithm's own cases (the
+// comparisons with other libraries are rows of tests/algorithms/block_cipher_peer_test.cc):
 //
 //   INSTANTIATE_TEST_SUITE_P(, BlockCipherChecks, ::testing::Values(BlockCipherCase{...}),
 //                            BlockCipherCaseName);

@@ -71,14 +71,14 @@ void ExpectRefusesUninitialized(const HashMaker& make) {
   EXPECT_EQ(Finish(*hash), expected);
 }
 
-void ExpectAgreesWithPeer(const HashMaker& make, const DigestFunction& peer,
-                          const std::vector<std::size_t>& lengths, std::uint32_t seed) {
+void ExpectAgreesWithReference(const HashMaker& make, const DigestFunction& reference,
+                               const std::vector<std::size_t>& lengths, std::uint32_t seed) {
   std::mt19937 rng(seed);
   auto hash = make();
   for (const std::size_t length : lengths) {
     SCOPED_TRACE("length " + std::to_string(length));
     const Bytes message = RandomBytes(rng, length);
-    const Bytes expected = peer(message);
+    const Bytes expected = reference(message);
 
     hash->Init();
     hash->Update(message.data(), message.size());

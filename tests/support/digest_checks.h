@@ -1,5 +1,6 @@
 // Checks that every digest's tests share: refusal of work before Init and after Final, and
-// agreement with a peer on messages of given lengths fed whole and in random pieces.
+// agreement with a reference (another library's digest, or a model) on messages of given
+// lengths fed whole and in random pieces.
 #ifndef QUILLAN_TESTS_SUPPORT_DIGEST_CHECKS_H_
 #define QUILLAN_TESTS_SUPPORT_DIGEST_CHECKS_H_
 
@@ -29,10 +30,10 @@ Bytes DigestOf(const HashMaker& make, const Bytes& message);
 // the refused calls leave the object as it was: Init afterwards gives correct digests.
 void ExpectRefusesUninitialized(const HashMaker& make);
 
-// For each length, a random message of that length gives the peer's digest when fed whole,
-// and again when fed in random pieces (empty pieces included).
-void ExpectAgreesWithPeer(const HashMaker& make, const DigestFunction& peer,
-                          const std::vector<std::size_t>& lengths, std::uint32_t seed);
+// For each length, a random message of that length gives the reference's digest when fed
+// whole, and again when fed in random pieces (empty pieces included).
+void ExpectAgreesWithReference(const HashMaker& make, const DigestFunction& reference,
+                               const std::vector<std::size_t>& lengths, std::uint32_t seed);
 
 // The message lengths around the padding limits of a digest whose length field starts at
 // length_start in blocks of block_bytes: one short of the limit (pad and length fit in the
@@ -43,15 +44,6 @@ std::vector<std::size_t> PaddingBoundaryLengths(std::size_t block_bytes, std::si
 // count lengths drawn at random from 0..max_length.
 std::vector<std::size_t> RandomLengths(std::size_t count, std::size_t max_length,
                                        std::uint32_t seed);
-
-// The digest of message by a Crypto++ hash class (whose header the caller includes).
-template <typename CryptoppHash>
-Bytes CryptoppDigest(const Bytes& message) {
-  CryptoppHash hash;
-  Bytes digest(hash.DigestSize());
-  hash.CalculateDigest(digest.data(), message.data(), message.size());
-  return digest;
-}
 
 // A bare compression function of a 64-byte-block digest with kWords 32-bit state words.
 template <std::size_t kWords>

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace quillan::testing {
 
@@ -124,17 +125,30 @@ void RunBlockCipherVectors(const std::string& file, const std::string& section,
   }
 }
 
+std::vector<HashVector> LoadHashVectors(const std::string& file, const std::string& section) {
+  std::vector<HashVector> vectors;
+  for (const auto& record : LoadVectors(file, section)) {
+    const Bytes unit =
+        record.count("Text") ? ToBytes(record.at("Text")) : HexToBytes(record.at("In"));
+    const std::size_t repeat = record.count("Repeat") ? std::stoul(record.at("Repeat")) : 1;
+    HashVector vector;
+    vector.label = record.count("Text") ? record.at("Text") : record.at("In");
+    vector.message.reserve(unit.size() * repeat);
+    for (std::size_t i = 0; i < repeat; ++i) {
+      vector.message.insert(vector.message.end(), unit.begin(), unit.end());
+    }
+    vector.expected = BytesToHex(HexToBytes(record.at("Out")));
+    vectors.push_back(std::move(vector));
+  }
+  return vectors;
+}
+
 void RunHashVectors(const std::string& file, const std::string& section,
                     const std::function<std::unique_ptr<Hash>()>& make) {
-  const auto records = LoadVectors(file, section);
-  for (const auto& record : records) {
-    Bytes unit = record.count("Text") ? ToBytes(record.at("Text")) : HexToBytes(record.at("In"));
-    const std::size_t repeat = record.count("Repeat") ? std::stoul(record.at("Repeat")) : 1;
-    Bytes message;
-    message.reserve(unit.size() * repeat);
-    for (std::size_t i = 0; i < repeat; ++i) message.insert(message.end(), unit.begin(), unit.end());
-    const std::string expected = BytesToHex(HexToBytes(record.at("Out")));
-    SCOPED_TRACE(section + " " + (record.count("Text") ? record.at("Text") : record.at("In")));
+  for (const HashVector& vector : LoadHashVectors(file, section)) {
+    const Bytes& message = vector.message;
+    const std::string& expected = vector.expected;
+    SCOPED_TRACE(section + " " + vector.label);
     auto hash = make();
     Bytes digest(static_cast<std::size_t>(hash->HashSize()) / 8);
     hash->Init();

@@ -36,7 +36,14 @@ void RunBlockCipherVectors(const std::string& file, const std::string& section,
                            const std::function<std::unique_ptr<BlockCipher>()>& make);
 
 // Digest records: In (hex) or Text (plain ASCII), optional Repeat (count), Out (hex).
-// Each message is fed whole and then in uneven pieces.
+struct HashVector {
+  std::string label;  // the record's In or Text
+  Bytes message;      // with the repeats
+  std::string expected;  // lower-case hex
+};
+std::vector<HashVector> LoadHashVectors(const std::string& file, const std::string& section);
+
+// Each message of the digest records is fed whole and then in uneven pieces.
 void RunHashVectors(const std::string& file, const std::string& section,
                     const std::function<std::unique_ptr<Hash>()>& make);
 
