@@ -5,14 +5,18 @@
 #define QUILLAN_TESTS_RUNTIME_RUNTIME_FIXTURE_H_
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/charset.h"
 #include "runtime/runtime_state.h"
 
 namespace quillan::runtime::testing {
@@ -30,6 +34,12 @@ struct ShownBox {
 
 // The GBK bytes of a UTF-8 text (converted by the C library, independently of the runtime).
 inline std::string Gbk(std::string_view utf8) {
+#ifdef _WIN32
+  // Windows has no iconv: its own code page 936, through the window layer's conversion.
+  std::optional<std::string> gbk = platform::Utf8ToGbk(utf8);
+  if (!gbk) throw std::runtime_error("not representable in GBK");
+  return *gbk;
+#else
   iconv_t cd = iconv_open("GBK", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK converter");
   std::string in(utf8);
@@ -43,6 +53,7 @@ inline std::string Gbk(std::string_view utf8) {
   if (r == static_cast<std::size_t>(-1)) throw std::runtime_error("not representable in GBK");
   out.resize(out.size() - dst_left);
   return out;
+#endif
 }
 
 class RuntimeTest : public ::testing::Test {
