@@ -279,7 +279,10 @@ int wmain(int argc, wchar_t** argv) {
     Check(WaitFor([&] { return (main = ::FindWindowW(kWindowClass, L"Quillan")) != nullptr; }, 60),
           "the Quillan window opens");
     if (main == nullptr) return 1;
-    ::Sleep(500);
+    // As a user would: once the window shows with its components.
+    Check(WaitFor([&] { return ::IsWindowVisible(main) && FindByName(main, L"工具条1") != nullptr; }),
+          "the window shows");
+    ::Sleep(1000);
     ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(WaitFor([&] { return !::IsWindow(main); }), "Close closes the window");
     return failures == 0 ? 0 : 1;

@@ -55,11 +55,6 @@ bool EditView::NeedsRebuild() const {
   return View::NeedsRebuild() || IsMultiline(Style()) != multiline_;
 }
 
-LRESULT EditView::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  // The binding's own subclass sees the messages first; this is what it passed on.
-  return View::HandleMessage(message, wparam, lparam);
-}
-
 void EditView::ApplyOwn(WindowChange change) {
   switch (change) {
     case WindowChange::kStyle:

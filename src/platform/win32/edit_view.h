@@ -24,7 +24,6 @@ class EditView final : public View {
 
  protected:
   void ApplyOwn(WindowChange change) override;
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
   void ApplyStyle();
