@@ -160,5 +160,39 @@ TEST(ConsoleText, ConsoleInputReadsAsFromAUnixTerminal) {
   }
 }
 
+TEST(ConsoleText, APromptLineEndsAtItsLineBreakOrCtrlZ) {
+  const struct {
+    std::vector<std::u16string_view> pieces;
+    std::string line;
+    bool ended;
+  } cases[] = {
+      {{u"\u53E3\u4EE4 pw\r\n"}, "\xE5\x8F\xA3\xE4\xBB\xA4 pw", true},
+      {{u"split", u" line\r", u"\n"}, "split line", true},
+      {{u"a\rb\r\n"}, "a\rb", true},          // a "\r" inside stays
+      {{u"\r\n"}, "", true},                  // an empty line
+      {{u"abc\x1A\r\n"}, "abc", true},        // Ctrl+Z ends it
+      {{u"\xD83D", u"\xDE00\r\n"}, "\xF0\x9F\x98\x80", true},
+      {{u"cut short\r"}, "cut short", false},  // the console's input ended
+  };
+  for (const auto& c : cases) {
+    PromptLineText line;
+    std::string out;
+    auto put = [&out](char byte) { out.push_back(byte); };
+    bool ended = false;
+    for (const std::u16string_view piece : c.pieces) {
+      ended = line.Feed(piece.data(), piece.size(), put);
+    }
+    line.Finish(put);
+    EXPECT_EQ(out, c.line);
+    EXPECT_EQ(ended, c.ended);
+  }
+  // What follows the line break is left for whoever reads the console next.
+  PromptLineText line;
+  std::string out;
+  const std::u16string_view typed = u"pw\r\nnext line\r\n";
+  EXPECT_TRUE(line.Feed(typed.data(), typed.size(), [&out](char byte) { out.push_back(byte); }));
+  EXPECT_EQ(out, "pw");
+}
+
 }  // namespace
 }  // namespace quillan::os

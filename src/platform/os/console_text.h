@@ -221,6 +221,46 @@ class ConsoleInputText {
   bool ended_ = false;
 };
 
+// A line typed at a console's password prompt, as UTF-8 without its line break, given in
+// pieces: it ends at the "\n" of the console's "\r\n", or at a Ctrl+Z (the console's end of
+// input); a "\r" inside the line stays, as it would on a Unix terminal.
+class PromptLineText {
+ public:
+  // Takes units up to the line's end; true once the line has ended (the units after its end
+  // are not taken).
+  template <typename Unit, typename Put>
+  bool Feed(const Unit* units, std::size_t n, Put&& put) {
+    static_assert(sizeof(Unit) == 2, "UTF-16 units");
+    for (std::size_t i = 0; i < n && !ended_; ++i) {
+      const char16_t u = static_cast<char16_t>(units[i]);
+      if (u == u'\n' || u == 0x1A) {
+        ended_ = true;
+        break;
+      }
+      if (carriage_return_) {
+        decoder_.Finish(put);
+        put('\r');
+      }
+      carriage_return_ = u == u'\r';
+      if (!carriage_return_) decoder_.Feed(&u, 1, put);
+    }
+    return ended_;
+  }
+
+  // The end of the line (or of the console's input): what is held goes out, but for a "\r"
+  // that would have come before the "\n".
+  template <typename Put>
+  void Finish(Put&& put) {
+    decoder_.Finish(put);
+    carriage_return_ = false;
+  }
+
+ private:
+  Utf16ToUtf8 decoder_;
+  bool carriage_return_ = false;
+  bool ended_ = false;
+};
+
 }  // namespace quillan::os
 
 #endif  // QUILLAN_PLATFORM_OS_CONSOLE_TEXT_H_

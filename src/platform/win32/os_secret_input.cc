@@ -55,36 +55,20 @@ PromptResult PromptWithoutEcho(std::string_view prompt, SecretSink& sink) {
   SetConsoleMode(input, (mode | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT) & ~ENABLE_ECHO_INPUT);
   Show(output, prompt);
 
-  // The line, up to its "\r\n" (or a Ctrl+Z, the console's end of input), a few units at a
-  // time; a "\r" inside the line stays.
+  // The line, up to its "\r\n" (or a Ctrl+Z), a few units at a time.
   auto put = [&sink](char byte) { sink.Append(byte); };
-  Utf16ToUtf8 decoder;
+  PromptLineText line;
   PromptResult result = PromptResult::kRead;
   wchar_t units[64];
-  bool carriage_return = false;
-  bool done = false;
-  while (!done) {
+  for (bool ended = false; !ended;) {
     DWORD got = 0;
     if (!ReadConsoleW(input, units, static_cast<DWORD>(std::size(units)), &got, nullptr)) {
       result = PromptResult::kFailed;
       break;
     }
-    if (got == 0) break;
-    for (DWORD i = 0; i < got && !done; ++i) {
-      const wchar_t u = units[i];
-      if (u == L'\n' || u == 0x1A) {
-        done = true;
-        break;
-      }
-      if (carriage_return) {
-        decoder.Finish(put);
-        sink.Append('\r');
-      }
-      carriage_return = u == L'\r';
-      if (!carriage_return) decoder.Feed(&u, 1, put);
-    }
+    ended = got == 0 || line.Feed(units, got, put);
   }
-  decoder.Finish(put);
+  line.Finish(put);
   SecureZero(units, sizeof(units));
 
   SetConsoleMode(input, mode);

@@ -127,8 +127,8 @@ ACCESS_MASK GrantedAccess(HANDLE handle) {
   using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   if (ntdll == nullptr) return 0;
-  const auto query =
-      reinterpret_cast<QueryObject>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryObject")));
+  const auto query = reinterpret_cast<QueryObject>(
+      reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryObject")));
   PUBLIC_OBJECT_BASIC_INFORMATION info{};
   if (query == nullptr ||
       query(handle, ObjectBasicInformation, &info, sizeof(info), nullptr) < 0) {
