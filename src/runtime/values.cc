@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/os/memory.h"
 #include "runtime/heap.h"
 
 namespace quillan::runtime {
@@ -37,7 +38,7 @@ char* NewText(std::string_view bytes) {
 }
 
 std::string_view TextView(const char* text) {
-  return text == nullptr ? std::string_view() : std::string_view(text);
+  return text == nullptr ? std::string_view() : std::string_view(text, os::TextLength(text));
 }
 
 void* NewBytes(std::span<const std::uint8_t> bytes) {

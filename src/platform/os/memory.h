@@ -26,6 +26,11 @@ void* AllocateBlock(std::size_t n);
 // held a secret is wiped first. Nothing for null.
 void ReleaseBlock(void* p, std::size_t n);
 
+// The length of a zero-terminated text, as strlen. Windows' C runtime as wine gives it reads
+// a byte at a time (a megabyte in 0.7 ms, against 20 us for the C library of Linux), and the
+// runtime measures every text it is handed; there it is done with 16-byte compares.
+std::size_t TextLength(const char* text);
+
 }  // namespace quillan::os
 
 #endif  // QUILLAN_PLATFORM_OS_MEMORY_H_

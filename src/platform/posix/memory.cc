@@ -19,4 +19,6 @@ void* AllocateBlock(std::size_t n) { return malloc(n == 0 ? 1 : n); }
 
 void ReleaseBlock(void* p, std::size_t) { free(p); }
 
+std::size_t TextLength(const char* text) { return strlen(text); }
+
 }  // namespace quillan::os

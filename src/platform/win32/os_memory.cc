@@ -1,5 +1,7 @@
+#include <emmintrin.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/os/large_block_cache.h"
@@ -47,6 +49,27 @@ void ReleaseBlock(void* p, std::size_t n) {
   cache.Keep(p, size, [&](void* block) { pushed_out[count++] = block; });
   ReleaseSRWLockExclusive(&cache_lock);
   for (int i = 0; i < count; ++i) std::free(pushed_out[i]);
+}
+
+std::size_t TextLength(const char* text) {
+  // Aligned 16-byte loads from the block that holds the first byte on: an aligned load never
+  // reaches into another page, so the bytes read beyond the terminator (or before the text)
+  // are always readable; those before the text are masked off.
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  const std::uintptr_t offset = address & 15;
+  const auto* block = reinterpret_cast<const __m128i*>(address - offset);
+  const __m128i zero = _mm_setzero_si128();
+  unsigned mask =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero)));
+  mask >>= offset;
+  if (mask != 0) return static_cast<std::size_t>(__builtin_ctz(mask));
+  for (++block;; ++block) {
+    mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero)));
+    if (mask != 0) {
+      return static_cast<std::size_t>(reinterpret_cast<const char*>(block) - text) +
+             static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  }
 }
 
 }  // namespace quillan::os
