@@ -150,6 +150,11 @@ case "${1:-}" in
     . tools/wine_env.sh
     trap quillan_wine_stop EXIT
     run_tests build/windows
+    # quillan-cli.exe held to the Linux quillan-cli on random cases of every command, and the
+    # window driven end to end on a virtual screen.
+    python3 tests/windows/cli_differential.py --linux build/release/src/quillan-cli \
+      --exe build/windows/src/quillan-cli.exe
+    tests/windows/e2e.sh build/windows build/release/src/quillan-cli
     windows_zip
     ;;
   *)

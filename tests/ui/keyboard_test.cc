@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, TheHelpKeyOpensTheHelpFileWhenTheOptionIsOnAndTheFileExists
   StartForm(window);
   Press(platform::kVkF1);
   EXPECT_TRUE(automation_.OpenedDocuments().empty()) << "no such file";
-  std::FILE* created = std::fopen(file.c_str(), "w");
+  std::FILE* created = std::fopen(file.string().c_str(), "w");
   ASSERT_NE(created, nullptr);
   std::fclose(created);
   Press(platform::kVkF1);

@@ -9,13 +9,26 @@ namespace {
 
 constexpr wchar_t kReplacement = 0xFFFD;
 
+// Windows' code page 936 gives the user-defined GBK areas characters of the private use area;
+// other systems' GBK has no such characters. Such codes count as invalid, so that a text
+// converts the same on every system (and a ciphertext decrypts to the same text).
+bool IsPrivateUse(wchar_t unit) { return unit >= 0xE000 && unit <= 0xF8FF; }
+
+bool HasPrivateUse(std::wstring_view text) {
+  for (const wchar_t unit : text) {
+    if (IsPrivateUse(unit)) return true;
+  }
+  return false;
+}
+
 int ToInt(std::size_t n) { return n > 0x7FFFFFFF ? -1 : static_cast<int>(n); }
 
 // One GBK character (one or two bytes) as its UTF-16 unit, or nothing when the bytes are not
 // a character of the code page.
 std::optional<wchar_t> DecodeOne(const char* bytes, int length) {
   wchar_t unit = 0;
-  if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes, length, &unit, 1) != 1) {
+  if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes, length, &unit, 1) != 1 ||
+      IsPrivateUse(unit)) {
     return std::nullopt;
   }
   return unit;
@@ -49,6 +62,7 @@ std::string Utf16ToUtf8(std::wstring_view utf16) {
 
 std::optional<std::string> Utf16ToGbk(std::wstring_view utf16) {
   if (utf16.empty()) return std::string();
+  if (HasPrivateUse(utf16)) return std::nullopt;
   const int length = ToInt(utf16.size());
   if (length < 0) return std::nullopt;
   BOOL used_default = FALSE;
@@ -85,7 +99,8 @@ std::wstring GbkToUtf16(std::string_view gbk, bool* valid) {
       out.resize(static_cast<std::size_t>(units));
       MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, gbk.data(), length, out.data(),
                           units);
-      return out;
+      if (!HasPrivateUse(out)) return out;
+      out.clear();
     }
   }
   // Otherwise a character at a time, each byte that starts none standing for one U+FFFD.
