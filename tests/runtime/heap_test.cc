@@ -86,13 +86,19 @@ TEST_F(HeapTest, NegativeByteCountThroughTheServiceFails) {
 }
 
 TEST(HeapDeathTest, AllocationFailureEndsTheRealProcessWithMinusOne) {
+  // The process's exit status of -1: POSIX systems keep its low eight bits, Windows all 32.
+#ifdef _WIN32
+  constexpr int kMinusOneStatus = -1;
+#else
+  constexpr int kMinusOneStatus = 255;
+#endif
   EXPECT_EXIT(
       {
         RuntimeState state;
         state.heap.set_max_block(10);
         Allocate(11);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(kMinusOneStatus), "");
 }
 
 TEST_F(HeapTest, CallbackAllocateReportsOrReturnsNullAsAsked) {
