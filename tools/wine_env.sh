@@ -54,11 +54,12 @@ quillan_wine_setup() {
   { export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 
-# Ends the wineserver of this prefix (never any other), and waits until it is gone.
+# Ends the wineserver of this prefix (never any other), and waits until it is gone. A server
+# that is already gone is no failure (callers may run with set -e, as an EXIT trap too).
 quillan_wine_stop() {
   [ -n "${WINEPREFIX:-}" ] || return 0
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   return 0
 }
 
