@@ -50,7 +50,11 @@ bool WindowFormSet::Create(FormWindow& window, bool activate_only, bool modal,
       }
       return true;
     }
+    // The old window goes first. It may be the only one open, and its going must not end the
+    // message loop as the last window's close does: the new one follows at once.
+    window.replacing = true;
     platform::DestroyWindow(existing);
+    window.replacing = false;
   }
 
   BeginCreation();
@@ -221,6 +225,9 @@ void WindowFormSet::CreationFailed(FormWindow& window) {
   if (platform::IsWindow(hwnd)) platform::DestroyWindow(hwnd);
   // Creation began by suspending events; a failed one must not leave them suspended.
   EndCreation();
+  // A window that failed to be made anew has lost its old window too: when it was the last
+  // one open, the loop ends as after a close.
+  runtime::LoadedWindowDestroyed();
 }
 
 void WindowFormSet::WindowDestroyed(std::uint32_t window_id) {
@@ -236,7 +243,7 @@ void WindowFormSet::WindowDestroyed(std::uint32_t window_id) {
     if (slot.object != nullptr) retired_.push_back(std::move(slot.object));
   }
   window->loaded = false;
-  runtime::LoadedWindowDestroyed();
+  if (!window->replacing) runtime::LoadedWindowDestroyed();
 }
 
 }  // namespace quillan::ui

@@ -40,6 +40,8 @@ struct FormWindow {
   std::vector<UnitSlot> units;
   bool loaded = false;
   bool modal = false;
+  // The window is being made anew: its old window's end is not the end of the program.
+  bool replacing = false;
   std::vector<platform::Hwnd> disabled_for_modal;
 
   Component* WindowObject() const { return units.empty() ? nullptr : units[0].object.get(); }
