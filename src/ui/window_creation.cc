@@ -178,6 +178,11 @@ bool WindowFormSet::Create(FormWindow& window, bool activate_only, bool modal,
         hwnd, (unit->flags & kUnitVisible) != 0 ? platform::kSwShowNa : platform::kSwHide);
   }
   EndCreation();
+  // Ending creation handles the messages that waited meanwhile: among them may be a close
+  // that the user asked for while the program was starting, which has destroyed the window
+  // (and let go of its components). Such a window gets no creation events and is not shown;
+  // it counts as a window that closed itself.
+  if (!platform::IsWindow(window_hwnd) || window.Handle() != window_hwnd) return true;
 
   auto* window_component = static_cast<WindowComponent*>(window.units[0].object.get());
   window_component->RaiseCreationEvents();

@@ -3,6 +3,10 @@
 // loop, modal windows, and event handlers bound in the resource.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
+#include "platform/headless/headless_driver.h"
 #include "ui/form_fixture.h"
 #include "ui/window_component.h"
 
@@ -102,6 +106,60 @@ TEST_F(WindowCreationTest, CreationEventsComeZeroThenThreeThenFourUnlessTheWindo
   EXPECT_EQ(Entries("routine"), (std::vector<std::string>{"routine 1()"}));
   EXPECT_FALSE(Forms().AnyWindowOpen());
   EXPECT_EQ(state_.event_suspension, 0);
+}
+
+// A desktop on which the user asks to close the window as soon as it exists, while the program
+// is still building its components: the back end reports the close (as the GTK and Win32 back
+// ends report a close button) the moment the top-level window is made. Everything else is the
+// headless back end's.
+class EarlyCloseDriver final : public platform::Driver {
+ public:
+  void OnWindowChanged(platform::Hwnd hwnd, platform::WindowChange change) override {
+    if (change == platform::WindowChange::kCreated && !reported_ &&
+        (platform::GetWindowLongPtr(hwnd, platform::kGwlStyle) & platform::kWsChild) == 0) {
+      reported_ = true;
+      platform::PostInput(hwnd, platform::kWmSysCommand, platform::kScClose, 0);
+    }
+    headless_.OnWindowChanged(hwnd, change);
+  }
+  bool ProcessEvents(int timeout_ms) override { return headless_.ProcessEvents(timeout_ms); }
+  void WakeUp() override { headless_.WakeUp(); }
+  int ShowMessageBox(const platform::MessageBoxRequest& request) override {
+    return headless_.ShowMessageBox(request);
+  }
+  void ClearClipboard() override { headless_.ClearClipboard(); }
+  void SetClipboardText(std::string text) override { headless_.SetClipboardText(std::move(text)); }
+  std::optional<std::string> ClipboardText() override { return headless_.ClipboardText(); }
+  platform::Size ScreenSize() override { return headless_.ScreenSize(); }
+
+ private:
+  platform::headless::HeadlessDriver headless_;
+  bool reported_ = false;
+};
+
+TEST_F(WindowCreationTest, ACloseAskedForWhileTheWindowIsBuiltEndsItCleanly) {
+  // Every event of the window has a handler; none may run for a window that is gone before
+  // its creation ends (events are suspended while the close is handled).
+  std::vector<EventBinding> events = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  Start({WindowUnit(testing::CaptionedWindow(), events), ProbeUnit(0x16010001),
+         ProbeUnit(0x16010002)});
+  platform::SetDriver(std::make_shared<EarlyCloseDriver>());
+  Load();
+  EXPECT_TRUE(boxes_.empty()) << "no runtime error";
+  EXPECT_FALSE(Forms().AnyWindowOpen());
+  EXPECT_EQ(Entries("create").size(), 2u) << "the components were all built first";
+  EXPECT_TRUE(Entries("routine").empty());
+  EXPECT_TRUE(Entries("msg 8076").empty()) << "nothing is shown";
+  EXPECT_EQ(state_.event_suspension, 0);
+  // The program then ends as it does when its last window closes: the loop returns at once.
+  runtime::RunMessageLoop();
+  EXPECT_FALSE(Forms().AnyWindowOpen());
+
+  // The same window loads again afterwards, with its events.
+  platform::SetDriver(std::make_shared<platform::headless::HeadlessDriver>());
+  ASSERT_TRUE(Forms().CreateFormWindow(kWindowId, false, false, platform::kNullHwnd));
+  EXPECT_TRUE(Forms().AnyWindowOpen());
+  EXPECT_EQ(Entries("routine").size(), 3u) << "events 0, 3 and 4";
 }
 
 TEST_F(WindowCreationTest, AFailedCreationCleansUpAndIsReportedAtStart) {
