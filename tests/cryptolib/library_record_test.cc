@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,120 +140,223 @@ TEST_F(CryptoLibraryTest, ProgramRecordStubsJumpThroughSlots10And4And5) {
 TEST_F(CryptoLibraryTest, RecordDescribesTheLibrary) {
   const runtime::LibraryRecord& r = GetLibraryRecord();
   EXPECT_EQ(r.format, 0x01312D65u);
-  EXPECT_EQ(std::strlen(r.identifier), 36u);
   EXPECT_EQ(r.version_major, 1u);
   EXPECT_EQ(r.version_minor, 0u);
   EXPECT_EQ(r.build, 3u);
   EXPECT_EQ(r.first_version[0], 3u);
+  EXPECT_EQ(r.first_version[1], 0u);
   EXPECT_EQ(r.second_version[0], 3u);
+  EXPECT_EQ(r.second_version[1], 0u);
+  EXPECT_EQ(r.marker, 1u);
+  EXPECT_EQ(r.state_flags, 0u);
   EXPECT_EQ(r.data_type_count, 0);
+  EXPECT_EQ(r.data_types, nullptr);
+  EXPECT_EQ(r.category_count, 7);
+  EXPECT_EQ(r.command_count, 18);
+  EXPECT_EQ(r.constant_count, 31);
   EXPECT_EQ(r.notify, LibraryNotify);
-  ASSERT_EQ(r.category_count, 7);
+  // The descriptive texts are ours to choose, but present: identifier (36 characters), display
+  // name, description, author, contact and remark; the other descriptive words are absent.
+  EXPECT_EQ(std::strlen(r.identifier), 36u);
+  for (const char* text : {r.display_name, r.explanation, r.descriptive[0], r.descriptive[5],
+                           r.descriptive[7]}) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(std::strlen(text), 0u);
+  }
+  for (int word : {1, 2, 3, 4, 6}) EXPECT_EQ(r.descriptive[word], nullptr) << 13 + word;
+}
+
+// Every text the library's record carries: the seven categories, each command's names,
+// description, category, result and arguments (names, explanations, types, flags), the two
+// constant lists and the 31 constants.
+TEST_F(CryptoLibraryTest, EveryTextOfTheRecordIsTheLibrarysOwn) {
+  const runtime::LibraryRecord& r = GetLibraryRecord();
+
+  // The categories are seven zero-terminated texts one after the other, numbered from 1.
+  const std::vector<std::string> categories = {
+      "0000内存相关",   "0000数值相关",     "0000加解密相关", "0000取数据摘要相关",
+      "0000BASE64相关", "0000压缩解压相关", "0000rsa相关"};
+  ASSERT_EQ(r.category_count, static_cast<std::int32_t>(categories.size()));
   const char* category = r.categories;
-  for (const char* expected : {"0000内存相关", "0000数值相关", "0000加解密相关", "0000取摘要相关",
-                               "0000BASE64相关", "0000压缩解压相关", "0000rsa相关"}) {
+  for (const std::string& expected : categories) {
     EXPECT_EQ(std::string(category), Gbk(expected));
     category += std::strlen(category) + 1;
   }
 
-  const auto* commands = static_cast<const CommandDescription*>(r.command_descriptions);
-  const struct {
-    int number;
+  const std::string algorithms = Gbk(
+      "#加解密_Blowfish 值：1,#加解密_Cast128 值：2,#加解密_Cast256 值：3,#加解密_DES  值：4,"
+      "#加解密_3DES  值：5,#加解密_Ice  值：6,#加解密_ThinIce  值：7,#加解密_Ice2  值：8,"
+      "#加解密_IDEA 值：9,#加解密_MARS  值：10,#加解密_Misty1  值：11,#加解密_RC2  值：12,"
+      "#加解密_RC4  值：13,#加解密_RC5  值：14,#加解密_RC6  值：15,"
+      "#加解密_Rijndael_AES 值：16,#加解密_Serpent  值：17,#加解密_TEA  值：18,"
+      "#加解密_Twofish  值：19,#加解密_gost  值：20.");
+  const std::string digests = Gbk(
+      "#取摘要_Haval 值：21,#取摘要_MD4 值：22,#取摘要_MD5  值：23,#取摘要_RipeMD128 值：24,"
+      "#取摘要_RipeMD160 值：25,#取摘要_SHA1  值：26,#取摘要_SHA256 值：27,"
+      "#取摘要_SHA384 值：28,#取摘要_SHA512  值：29,#取摘要_Tiger 值：30,#取摘要_CRC32 值：31");
+  EXPECT_EQ(std::string(AlgorithmListText()), algorithms);
+  EXPECT_EQ(std::string(DigestListText()), digests);
+
+  constexpr runtime::TypeTag kInt = runtime::kTagInt;
+  constexpr runtime::TypeTag kText = runtime::kTagText;
+  constexpr runtime::TypeTag kBytes = runtime::kTagBytes;
+  constexpr runtime::TypeTag kBool = runtime::kTagBool;
+  constexpr runtime::TypeTag kAny = 0x80000000;
+  struct Argument {
+    const char* name;
+    const char* explanation;  // null: none
+    runtime::TypeTag tag;
+    std::uint32_t flags;
+  };
+  enum List { kNoList, kAlgorithms, kDigests };
+  struct Command {
     const char* name;
     const char* english;
     int category;
     runtime::TypeTag result;
-    int arguments;
-  } rows[] = {{0, "取变量数据地址_", "GetdataAdd", 1, runtime::kTagInt, 1},
-              {3, "循环右移位", "ror", 2, runtime::kTagInt, 2},
-              {4, "数据加密", "encodebin", 3, runtime::kTagText, 3},
-              {5, "数据解密", "decodebin", 3, runtime::kTagBytes, 3},
-              {9, "文件解密", "decodefile", 3, runtime::kTagBool, 4},
-              {11, "文件取摘要", "hashfile", 4, runtime::kTagText, 2},
-              {13, "数据解压", "unzipbin", 6, runtime::kTagBytes, 1},
-              {15, "签名验证_", "rsade", 7, runtime::kTagBool, 4},
-              {17, "hex2int", "hex2int", 2, runtime::kTagText, 1}};
-  for (const auto& row : rows) {
-    const CommandDescription& c = commands[row.number];
-    EXPECT_EQ(std::string(c.name), Gbk(row.name)) << row.number;
-    EXPECT_STREQ(c.english_name, row.english);
-    EXPECT_EQ(c.category, row.category);
-    EXPECT_EQ(c.result, row.result);
+    const char* description;
+    List list;
+    std::vector<Argument> arguments;
+  };
+  const char* const kHex = "为十六进制数值文本";
+  const char* const kLongNumbers = "不支持小数形式，太长慢噢。附带产品！哈～～";
+  const Command commands[] = {
+      {"取变量数据地址_", "GetdataAdd", 1, kInt, "返回指定变量或数组的内存数据地址。", kNoList,
+       {{"欲取其内存地址的变量或数组", "如果数组中没有数据，得到的地址是没用的。哈～～", kAny,
+         0x10}}},
+      {"取变量地址_", "Getadd", 1, kInt, "返回指定变量或数组的内存地址。", kNoList,
+       {{"欲取其内存地址的变量或数组", "得到变量或数组的内存地址，不是数据地址噢。", kAny,
+         0x10}}},
+      {"循环左移位", "rol", 2, kInt,
+       "把一个整数值的各个二进制位（bit）依次向左循环移动指定位数后返回。", kNoList,
+       {{"欲循环左移位的整数", nullptr, kInt, 0}, {"左移的位数", nullptr, kInt, 0}}},
+      {"循环右移位", "ror", 2, kInt,
+       "把一个整数值的各个二进制位（bit）依次向右循环移动指定位数后返回。", kNoList,
+       {{"欲循环右移位的整数", nullptr, kInt, 0}, {"右移的位数", nullptr, kInt, 0}}},
+      {"数据加密", "encodebin", 3, kText,
+       "对字节集进行相应算法方式加密，返回经base64变换后的文本。失败返回空文本！加密算法常量为：",
+       kAlgorithms,
+       {{"欲进行加密的字节集", nullptr, kBytes, 0},
+        {"密码", nullptr, kText, 0},
+        {"算法", nullptr, kInt, 0}}},
+      {"数据解密", "decodebin", 3, kBytes,
+       "对［数据加密］返回的经base64变换后的文本进行相应算法解密，返回原字节集。"
+       "失败返回空字节集！加密算法常量为：",
+       kAlgorithms,
+       {{"欲进行解密的文本", nullptr, kText, 0},
+        {"密码", nullptr, kText, 0},
+        {"算法", nullptr, kInt, 0}}},
+      {"BASE64编码", "base64encode", 5, kText, "对字节集进行编码，返回编码后文本。失败返回空文本！",
+       kNoList, {{"欲编码的字节集", nullptr, kBytes, 0}}},
+      {"BASE64解码", "base64decode", 5, kBytes,
+       "对［BASE64编码］返回文本进行解码，返回原字节集。失败返回空字节集！", kNoList,
+       {{"欲解码的文本", nullptr, kText, 0}}},
+      {"文件加密", "encodefile", 3, kBool, "对文件进行相应算法加密，失败返回-假。加密算法常量为：",
+       kAlgorithms,
+       {{"欲加密的全路径文件名", nullptr, kText, 0},
+        {"加密后保存的全路径文件名", nullptr, kText, 0},
+        {"密码", nullptr, kText, 0},
+        {"算法", nullptr, kInt, 0}}},
+      {"文件解密", "decodefile", 3, kBool, "对文件进行相应算法解密，失败返回-假。加密算法常量为：",
+       kAlgorithms,
+       {{"欲解密的全路径文件名", nullptr, kText, 0},
+        {"解密后保存的全路径文件名", nullptr, kText, 0},
+        {"密码", nullptr, kText, 0},
+        {"算法", nullptr, kInt, 0}}},
+      {"数据取摘要", "hashbin", 4, kText,
+       "对字节集进行相应hash计算，返回计算值。失败返回空文本！取摘要类型常量为：", kDigests,
+       {{"欲取摘要的字节集", nullptr, kBytes, 0}, {"算法", nullptr, kInt, 0}}},
+      {"文件取摘要", "hashfile", 4, kText,
+       "对文件进行相应hash计算，返回计算值。失败返回空文本！取摘要类型常量为：", kDigests,
+       {{"欲取摘要的全路径文件名", nullptr, kText, 0}, {"算法", nullptr, kInt, 0}}},
+      {"数据压缩", "zipbin", 6, kBytes, "对字节集进行压缩处理！", kNoList,
+       {{"欲进行压缩的字节集", nullptr, kBytes, 0}}},
+      {"数据解压", "unzipbin", 6, kBytes,
+       "对经［数据压缩］处理后的字节集进行解压缩处理！失败返回空字节集！", kNoList,
+       {{"欲进行解压缩的字节集", nullptr, kBytes, 0}}},
+      {"数字签名_", "rsaen", 7, kText,
+       "使用RSA非对称密钥算法对指定字节集数据进行签署，返回签署后的结果文本。", kNoList,
+       {{"待签署字节集数据", nullptr, kBytes, 0},
+        {"签署者私钥文本", kHex, kText, 0},
+        {"签署者公共模数", kHex, kText, 0}}},
+      {"签名验证_", "rsade", 7, kBool,
+       "使用指定公钥和签署结果文本对被签署字节集数据进行验证，如验证通过则说明该字节集数据必定是"
+       "此公钥拥有者（即签署者）所认可的，且签署后未经任何篡改。验证通过返回真，否则返回假。",
+       kNoList,
+       {{"待签署字节集数据", nullptr, kBytes, 0},
+        {"签署结果文本", "必须为“数字签名_”命令所返回的结果", kText, 0},
+        {"签署者公钥文本", kHex, kText, 0},
+        {"签署者公共模数", kHex, kText, 0}}},
+      {"int2hex", "int2hex", 2, kText,
+       "用于将任意长十进制数转为十六进制数，不支持小数形式。太长的话可能慢噢。:)~~", kNoList,
+       {{"欲取转换的十进制数文本", kLongNumbers, kText, 0}}},
+      {"hex2int", "hex2int", 2, kText,
+       "用于将任意长十六进制数转为十进制数，不支持小数形式。太长的话可能慢噢。:)~~", kNoList,
+       {{"欲取转换的十六进制数文本", kLongNumbers, kText, 0}}},
+  };
+  ASSERT_EQ(r.command_count, static_cast<std::int32_t>(std::size(commands)));
+  const auto* descriptions = static_cast<const CommandDescription*>(r.command_descriptions);
+  for (int i = 0; i < r.command_count; ++i) {
+    SCOPED_TRACE(i);
+    const Command& expected = commands[i];
+    const CommandDescription& c = descriptions[i];
+    EXPECT_EQ(std::string(c.name), Gbk(expected.name));
+    EXPECT_STREQ(c.english_name, expected.english);
+    const std::string list = expected.list == kAlgorithms ? algorithms
+                             : expected.list == kDigests  ? digests
+                                                          : "";
+    EXPECT_EQ(std::string(c.description), Gbk(expected.description) + list);
+    EXPECT_EQ(c.category, expected.category);
+    EXPECT_EQ(c.state_flags, 0);
+    EXPECT_EQ(c.result, expected.result);
     EXPECT_EQ(c.marker, 3);
-    EXPECT_EQ(c.argument_count, row.arguments);
+    ASSERT_EQ(c.argument_count, static_cast<std::int32_t>(expected.arguments.size()));
+    for (std::size_t k = 0; k < expected.arguments.size(); ++k) {
+      SCOPED_TRACE(k);
+      const Argument& a = expected.arguments[k];
+      const ArgumentDescription& d = c.arguments[k];
+      EXPECT_EQ(std::string(d.name), Gbk(a.name));
+      if (a.explanation == nullptr) {
+        EXPECT_EQ(d.explanation, nullptr);
+      } else {
+        ASSERT_NE(d.explanation, nullptr);
+        EXPECT_EQ(std::string(d.explanation), Gbk(a.explanation));
+      }
+      EXPECT_EQ(d.tag, a.tag);
+      EXPECT_EQ(d.default_value, 0);
+      EXPECT_EQ(d.flags, a.flags);
+    }
   }
-  EXPECT_EQ(commands[0].arguments[0].tag, 0x80000000u);
-  EXPECT_EQ(commands[0].arguments[0].flags, 0x10u);
-  EXPECT_EQ(std::string(commands[15].arguments[1].explanation),
-            Gbk("必须为“数字签名_”命令所返回的结果"));
-  EXPECT_EQ(commands[15].arguments[0].explanation, nullptr);
-  EXPECT_EQ(std::string(commands[4].arguments[0].name), Gbk("欲进行加密的字节集"));
 
-  const std::string algorithms = AlgorithmListText();
-  const std::string digests = DigestListText();
-  // The lists keep their one or two spaces before 值 as they have always had them.
-  EXPECT_EQ(algorithms,
-            Gbk("#加解密_Blowfish 值：1,#加解密_Cast128 值：2,#加解密_Cast256 值：3,"
-                "#加解密_DES  值：4,#加解密_3DES  值：5,#加解密_Ice  值：6,#加解密_ThinIce  值：7,"
-                "#加解密_Ice2  值：8,#加解密_IDEA 值：9,#加解密_MARS  值：10,"
-                "#加解密_Misty1  值：11,#加解密_RC2  值：12,#加解密_RC4  值：13,"
-                "#加解密_RC5  值：14,#加解密_RC6  值：15,#加解密_Rijndael_AES 值：16,"
-                "#加解密_Serpent  值：17,#加解密_TEA  值：18,#加解密_Twofish  值：19,"
-                "#加解密_gost  值：20."));
-  EXPECT_EQ(std::string(commands[8].description),
-            Gbk("对文件进行相应算法加密，失败返回-假。加密算法常量为：") + algorithms);
-  EXPECT_EQ(
-      std::string(commands[10].description),
-      Gbk("对字节集进行相应hash计算，返回计算值。失败返回空文本！取摘要类型常量为：") + digests);
-  EXPECT_EQ(
-      digests,
-      Gbk("#取摘要_Haval 值：21,#取摘要_MD4 值：22,#取摘要_MD5  值：23,#取摘要_RipeMD128 值：24,"
-          "#取摘要_RipeMD160 值：25,#取摘要_SHA1  值：26,#取摘要_SHA256 值：27,"
-          "#取摘要_SHA384 值：28,#取摘要_SHA512  值：29,#取摘要_Tiger 值：30,"
-          "#取摘要_CRC32 值：31"));
-
-  ASSERT_EQ(r.constant_count, 31);
-  const auto* constants = static_cast<const ConstantEntry*>(r.constants);
-  for (int i = 0; i < 31; ++i) {
-    EXPECT_EQ(constants[i].value, i + 1);
-    EXPECT_EQ(constants[i].kind, 1);
-  }
-  const char* const names[31][2] = {
-      {"加解密_Blowfish", "Blowfish"},
-      {"加解密_Cast128", "Cast128"},
-      {"加解密_Cast256", "Cast256"},
-      {"加解密_DES", "DES"},
-      {"加解密_3DES", "_3DES"},
-      {"加解密_Ice", "Ice"},
-      {"加解密_ThinIce", "ThinIce"},
-      {"加解密_Ice2", "Ice2"},
-      {"加解密_IDEA", "IDEA"},
-      {"加解密_MARS", "MARS"},
-      {"加解密_Misty1", "Misty1"},
-      {"加解密_RC2", "RC2"},
-      {"加解密_RC4", "RC4"},
-      {"加解密_RC5", "RC5"},
-      {"加解密_RC6", "RC6"},
-      {"加解密_Rijndael_AES", "Rijndael_AES"},
-      {"加解密_Serpent", "Serpent"},
-      {"加解密_TEA", "TEA"},
-      {"加解密_Twofish", "Twofish"},
-      {"加解密_gost", "gost"},
-      {"取摘要_Haval", "Haval"},
-      {"取摘要_MD4", "MD4"},
-      {"取摘要_MD5", "MD5"},
-      {"取摘要_RipeMD128", "RipeMD128"},
-      {"取摘要_RipeMD160", "RipeMD160"},
-      {"取摘要_SHA1", "SHA1"},
-      {"取摘要_SHA256", "SHA256"},
-      {"取摘要_SHA384", "SHA384"},
-      {"取摘要_SHA512", "SHA512"},
-      {"取摘要_Tiger", "Tiger"},
+  const char* const constants[31][2] = {
+      {"加解密_Blowfish", "Blowfish"},   {"加解密_Cast128", "Cast128"},
+      {"加解密_Cast256", "Cast256"},     {"加解密_DES", "DES"},
+      {"加解密_3DES", "_3DES"},          {"加解密_Ice", "Ice"},
+      {"加解密_ThinIce", "ThinIce"},     {"加解密_Ice2", "Ice2"},
+      {"加解密_IDEA", "IDEA"},           {"加解密_MARS", "MARS"},
+      {"加解密_Misty1", "Misty1"},       {"加解密_RC2", "RC2"},
+      {"加解密_RC4", "RC4"},             {"加解密_RC5", "RC5"},
+      {"加解密_RC6", "RC6"},             {"加解密_Rijndael_AES", "Rijndael_AES"},
+      {"加解密_Serpent", "Serpent"},     {"加解密_TEA", "TEA"},
+      {"加解密_Twofish", "Twofish"},     {"加解密_gost", "gost"},
+      {"取摘要_Haval", "Haval"},         {"取摘要_MD4", "MD4"},
+      {"取摘要_MD5", "MD5"},             {"取摘要_RipeMD128", "RipeMD128"},
+      {"取摘要_RipeMD160", "RipeMD160"}, {"取摘要_SHA1", "SHA1"},
+      {"取摘要_SHA256", "SHA256"},       {"取摘要_SHA384", "SHA384"},
+      {"取摘要_SHA512", "SHA512"},       {"取摘要_Tiger", "Tiger"},
       {"取摘要_CRC32", "CRC32"},
   };
+  ASSERT_EQ(r.constant_count, 31);
+  const auto* entries = static_cast<const ConstantEntry*>(r.constants);
   for (int i = 0; i < 31; ++i) {
-    EXPECT_EQ(std::string(constants[i].name), Gbk(names[i][0])) << i + 1;
-    EXPECT_STREQ(constants[i].english_name, names[i][1]) << i + 1;
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(std::string(entries[i].name), Gbk(constants[i][0]));
+    EXPECT_STREQ(entries[i].english_name, constants[i][1]);
+    EXPECT_EQ(entries[i].explanation, nullptr);
+    EXPECT_EQ(entries[i].marker, 1);
+    EXPECT_EQ(entries[i].kind, 1);
+    EXPECT_EQ(entries[i].text, nullptr);
+    EXPECT_EQ(entries[i].value, i + 1);
   }
 }
 
