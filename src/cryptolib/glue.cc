@@ -9,13 +9,16 @@ namespace quillan::cryptolib {
 namespace {
 
 // The library is linked into the program, so there is no module instance handle to record;
-// `connections` plays its part. It counts the runtimes that have started and not yet shut
-// down: the tool's own and the one that runs the scheme for quillan-cli or an embedder may
-// live side by side, and one of them shutting down must not finalise the library under the
-// other. The slots change only while no runtime is connected, under the lock that every
-// connecting runtime takes first, so a runtime reads them without a lock.
+// `connected` plays its part. `connections` counts the runtimes that have started and not yet
+// shut down: the tool's own and the one that runs the scheme for quillan-cli or an embedder
+// may live side by side, and one of them shutting down must not finalise the library under
+// the other. Only start-up notices count, whatever notice brought the library up, so that the
+// shutdown that ends the last start-up finalises it. The slots change only while no runtime
+// is connected, under the lock that every connecting runtime takes first, so a runtime reads
+// them without a lock.
 struct GlueState {
   std::mutex mutex;
+  bool connected = false;
   int connections = 0;
   runtime::NotifyFunction library_notify = nullptr;
   runtime::CommandEntry slots[kCommandCount] = {};
@@ -33,12 +36,14 @@ void Connect(GlueState& glue) {
     glue.slots[i] = record.commands[i];
   }
   glue.library_notify = record.notify;
+  glue.connected = true;
 }
 
 void Disconnect(GlueState& glue) {
   FinaliseLibrary();
   for (auto& slot : glue.slots) slot = nullptr;
   glue.library_notify = nullptr;
+  glue.connected = false;
 }
 
 }  // namespace
@@ -46,17 +51,15 @@ void Disconnect(GlueState& glue) {
 std::int32_t GlueNotify(std::int32_t code, std::intptr_t arg1, std::intptr_t arg2) {
   GlueState& glue = Glue();
   const std::lock_guard lock(glue.mutex);
-  if (glue.connections == 0) {
-    // The first notification brings the library up, whatever its code.
-    Connect(glue);
-    glue.connections = 1;
-    return glue.library_notify(code, arg1, arg2);
-  }
+  // The first notification brings the library up, whatever its code.
+  if (!glue.connected) Connect(glue);
   if (code == runtime::kNotifyStartup) ++glue.connections;
   const std::int32_t answer = glue.library_notify(code, arg1, arg2);
-  if (code == runtime::kNotifyShutdown && --glue.connections == 0) {
-    // A later start-up notification (a new runtime in the same process) connects afresh.
-    Disconnect(glue);
+  if (code == runtime::kNotifyShutdown) {
+    // A shutdown without a start-up left to end (the library came up on another notice and
+    // saw none) finalises too. A later notification connects afresh.
+    if (glue.connections > 0) --glue.connections;
+    if (glue.connections == 0) Disconnect(glue);
   }
   return answer;
 }

@@ -116,6 +116,43 @@ TEST(CryptoLibraryGlue, ShutdownFinalisesAndNotifyAnswers) {
   EXPECT_EQ(KeptCallback(), nullptr);
 }
 
+// The glue brings the library up on whatever notification comes first, and finalises it after
+// the shutdown that ends the last start-up it saw (several runtimes may share the library).
+TEST(CryptoLibraryGlue, EachStartUpIsCountedWhateverNotificationCameFirst) {
+  const auto callback = reinterpret_cast<std::intptr_t>(runtime::RuntimeCallbackEntry);
+  struct Step {
+    std::int32_t code;
+    std::int32_t answer;
+    bool initialised_after;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"start-up, shutdown", {{1, 0, true}, {6, -1, false}}},
+      {"a stray notice first", {{3, -1, true}, {1, 0, true}, {6, -1, false}}},
+      {"a stray notice, then shutdown alone", {{2, -1, true}, {6, -1, false}}},
+      {"shutdown first", {{6, -1, false}}},
+      {"two runtimes", {{1, 0, true}, {1, 0, true}, {6, -1, true}, {6, -1, false}}},
+      {"two runtimes after a stray notice",
+       {{7, -1, true}, {1, 0, true}, {1, 0, true}, {6, -1, true}, {6, -1, false}}},
+      {"connected afresh", {{1, 0, true}, {6, -1, false}, {1, 0, true}, {6, -1, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(LibraryInitialised());
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(GlueNotify(step.code, step.code == 1 ? callback : 0, 0), step.answer);
+      EXPECT_EQ(LibraryInitialised(), step.initialised_after);
+      EXPECT_EQ(JumpSlots()[command::kHashBin] != nullptr, step.initialised_after);
+    }
+    // Whatever the case left behind would spoil the next one.
+    while (LibraryInitialised()) GlueNotify(6, 0, 0);
+  }
+}
+
 TEST_F(CryptoLibraryTest, ProgramRecordStubsJumpThroughSlots10And4And5) {
   const runtime::LibraryRecord& program = CryptoProgramLibraryRecord();
   EXPECT_EQ(program.format, runtime::kLibraryFormat);
