@@ -18,6 +18,7 @@ namespace {
 
 using testing::FormTest;
 using testing::Gbk;
+using testing::Hex;
 using testing::kWindowId;
 using testing::Log;
 using testing::MakeUnit;
@@ -274,18 +275,71 @@ TEST_F(ComponentsTest, ComponentDataComesBackAsItWasStored) {
   EXPECT_EQ(input->content, "typed");
 }
 
-TEST(CoreTypes, OnlyTheEditBoxHasTheKeyClaimOperation) {
-  const runtime::DataTypeEntry* types = CoreDataTypes();
+// The core library's four component types as the runtime finds them by type tag: names,
+// type flags, property tables (the eight common properties, then the type's own) and the
+// operations of their interface functions; the library's other types are empty.
+TEST_F(ComponentsTest, CoreTypesAreFoundByTagWithTheirNamesFlagsAndPropertyTypes) {
+  Start({WindowUnit(testing::CaptionedWindow())});
+  const std::vector<std::uint16_t> common = {1001, 1001, 1001, 1001, 1005, 1003, 1003, 1011};
   const struct {
-    std::uint32_t type;
+    std::uint32_t tag;
+    const char* name;
+    const char* english;
+    std::uint32_t flags;
+    std::vector<std::uint16_t> own;  // properties 8 and on
     bool claims_keys;
-  } kCases[] = {{kWindowType, false}, {kEditBoxType, true}, {kLabelType, false},
-                {kComboBoxType, false}};
-  for (const auto& c : kCases) {
-    const runtime::DataTypeEntry& entry = types[c.type - 1];
-    EXPECT_EQ(entry.interface_function(kOpEditBoxExtra) != nullptr, c.claims_keys) << c.type;
-    EXPECT_NE(entry.interface_function(kOpCreate), nullptr) << c.type;
+  } kTypes[] = {
+      {0x00010001, "窗口", "window", 0x800000D0,
+       {1005, 1006, 1017, 1009, 1006, 1012, 1006, 1003, 1003, 1003, 1006, 1003,
+        1010, 1003, 1003, 1003, 1016, 1001, 1003, 1003, 1006, 1003, 1003, 1005},
+       false},
+      {0x00010005, "编辑框", "EditBox", 0x80000040,
+       {1005, 1006, 1014, 1017, 1013, 1003, 1001, 1003, 1006, 1006, 1006,
+        1005, 1006, 1006, 1001, 1001, 1001, 1001, 1005, 1018, 1020},
+       true},
+      {0x0001000A, "标签", "Label", 0x84012040,
+       {1005, 1006, 1006, 1001, 1015, 1015, 1015, 1013, 1014, 1017, 1009,
+        1006, 1006, 1015, 1015, 1015, 1006, 1003, 1006, 1018, 1020},
+       false},
+      {0x0001000E, "组合框", "ComboBox", 0x80000240,
+       {1006, 1005, 1001, 1001, 1001, 1005, 1003, 1001, 1014, 1017, 1013, 1001, 1024,
+        1024, 1018, 1020, 1003},
+       false},
+  };
+  for (const auto& t : kTypes) {
+    SCOPED_TRACE(Hex(t.tag));
+    const runtime::DataTypeEntry* type = runtime::FindDataType(t.tag);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(std::string(type->name), Gbk(t.name));
+    EXPECT_STREQ(type->english_name, t.english);
+    EXPECT_EQ(type->flags, t.flags);
+    std::vector<std::uint16_t> codes = common;
+    codes.insert(codes.end(), t.own.begin(), t.own.end());
+    ASSERT_EQ(type->property_count, static_cast<std::int32_t>(codes.size()));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      EXPECT_EQ(type->properties[i].type, codes[i]) << "property " << i;
+    }
+    ASSERT_NE(type->interface_function, nullptr);
+    for (std::int32_t op : {kOpCreate, kOpSetProperty, kOpGetData, kOpGetProperty}) {
+      EXPECT_NE(type->interface_function(op), nullptr) << "operation " << op;
+    }
+    EXPECT_EQ(type->interface_function(kOpEditBoxExtra) != nullptr, t.claims_keys);
   }
+  // The library's table has 51 types; those this program does not use are all zero.
+  int used = 0;
+  for (std::uint32_t number = 1; number <= 51; ++number) {
+    const runtime::DataTypeEntry* type = runtime::FindDataType(0x00010000 | number);
+    ASSERT_NE(type, nullptr) << number;
+    if (type->name != nullptr) {
+      ++used;
+      continue;
+    }
+    EXPECT_EQ(type->flags, 0u) << number;
+    EXPECT_EQ(type->property_count, 0) << number;
+    EXPECT_EQ(type->interface_function, nullptr) << number;
+  }
+  EXPECT_EQ(used, 4);
+  EXPECT_EQ(runtime::FindDataType(0x00010034), nullptr) << "past the table";
 }
 
 }  // namespace
