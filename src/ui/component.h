@@ -50,6 +50,10 @@ inline constexpr std::uint32_t kMsgResize = 0x8003;          // lay yourself out
 inline constexpr std::uint32_t kMsgLayout = 0x8004;          // (to a window) lay out components
 inline constexpr std::uint32_t kMsgComponentReady = 0x806F;  // creation is complete
 inline constexpr std::uint32_t kMsgWindowShown = 0x8076;     // the window has been shown
+// A tabbed container's current page (from 0), asked and set with the tab control's messages:
+// get answers the page, -1 for none; set takes the page in wparam.
+inline constexpr std::uint32_t kMsgGetCurrentPage = 0x130B;
+inline constexpr std::uint32_t kMsgSetCurrentPage = 0x130C;
 
 class Component {
  public:

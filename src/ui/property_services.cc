@@ -417,6 +417,13 @@ void WindowFormSet::Recreate(FormWindow& window, UnitSlot& slot) {
     platform::SendMessage(parent, kMsgLayout, 0, 0);
   }
   if ((old_style & platform::kWsVisible) != 0) platform::ShowWindow(hwnd, platform::kSwShowNa);
+  if ((type->flags & runtime::kTypeTabbedContainer) != 0) {
+    // The page the user was on stays the current one.
+    platform::LResult page = platform::SendMessage(old, kMsgGetCurrentPage, 0, 0);
+    if (page >= 0) {
+      platform::SendMessage(hwnd, kMsgSetCurrentPage, static_cast<platform::WParam>(page), 0);
+    }
+  }
   platform::DestroyWindow(old);
   if (had_focus) platform::SetFocus(hwnd);
 }
