@@ -11,6 +11,8 @@
 #                        and UndefinedBehaviorSanitizer) and run each for SECONDS (default 60)
 #   tools/dev.sh windows cross-build for 64-bit Windows with mingw-w64 (build/windows), run its
 #                        tests under wine, and write build/windows/quillan-windows-x86_64.zip
+#   tools/dev.sh package build the Debian package build/release/quillan_<version>_amd64.deb,
+#                        then install it with apt, use it, and purge it again
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,6 +29,10 @@ packages=(build-essential cmake ninja-build pkg-config zlib1g-dev libgtk-3-dev
           libssl-dev libgmp-dev tango-icon-theme fonts-wqy-microhei
           xvfb xdotool xclip dbus-x11 at-spi2-core python3 python3-gi python3-pyatspi
           gir1.2-atspi-2.0 imagemagick clang libclang-rt-dev)
+
+# What the Debian package needs: dpkg-shlibdeps (dpkg-dev, file) finds its dependencies; its
+# test checks the desktop entry, the AppStream metadata, the manual pages and the completion.
+package_packages=(dpkg-dev file desktop-file-utils appstream man-db bash-completion)
 
 # What the Windows build adds: the mingw-w64 cross compiler (posix threads) and its zlib,
 # GoogleTest's sources, and wine with a Chinese locale to run the programs and tests.
@@ -157,8 +163,16 @@ case "${1:-}" in
     tests/windows/e2e.sh build/windows build/release/src/quillan-cli
     windows_zip
     ;;
+  package)
+    install_missing "${packages[@]}" "${package_packages[@]}"
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/release -j "$jobs" --target quillan quillan-cli quillan_docs
+    rm -f build/release/quillan_*.deb
+    (cd build/release && cpack -G DEB)
+    tests/package/install_test.sh build/release/quillan_*_amd64.deb
+    ;;
   *)
-    echo "usage: tools/dev.sh start|test|build|windows|fuzz [SECONDS]" >&2
+    echo "usage: tools/dev.sh start|test|build|windows|package|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -5,32 +5,25 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/tool_usage.h"
 #include "platform/select_desktop.h"
+#include "quillan_version.h"
 #include "runtime/runtime_state.h"
 #include "runtime/startup.h"
 #include "ui/window_form_set.h"
 
-namespace {
-
-constexpr char kUsage[] =
-    "usage: quillan\n"
-    "Opens the Quillan window: pick an algorithm, type a password and a text, and encrypt or\n"
-    "decrypt it with the toolbar's buttons. The results are texts to copy and paste.\n"
-    "For scripts and terminals without a display there is quillan-cli (quillan-cli --help).\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
+      std::fputs(quillan::app::ToolHelp().c_str(), stdout);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("quillan " QUILLAN_VERSION);
+      std::printf("quillan %s\n", quillan::kVersion);
       return 0;
     }
-    std::fprintf(stderr, "quillan: unknown argument %s\n%s", argv[i], kUsage);
+    std::fprintf(stderr, "quillan: unknown argument %s\n%s", argv[i],
+                 quillan::app::ToolHelp().c_str());
     return 2;
   }
   std::string why_not;

@@ -1,105 +1,13 @@
 #include "cli/options.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
+#include "cli/command_table.h"
 #include "cli/names.h"
 
 namespace quillan::cli {
 
 namespace {
-
-enum class Opt {
-  kAlgorithm, kType, kStrong, kDecode, kCharset, kPasswordFile, kKey, kKeyFile,
-  kPrivateExponent, kPublicExponent, kModulus, kSignature,
-};
-
-struct CommandSpec {
-  std::string_view name;
-  std::vector<Opt> options;
-  std::size_t min_operands;
-  std::size_t max_operands;
-  std::string_view usage;
-  std::string_view summary;
-};
-
-const std::vector<CommandSpec>& Commands() {
-  static const std::vector<CommandSpec> commands = {
-      {"encrypt", {Opt::kAlgorithm, Opt::kStrong, Opt::kCharset, Opt::kPasswordFile}, 0, 0,
-       "encrypt -a ALG [--strong] [--password-file FILE] [--charset cp936|raw] < TEXT",
-       "Encrypt a text as the tool does: a code list of numbers, or with --strong a pair text\n"
-       "of letters and digits (--strong trims spaces off text and password, as the tool\n"
-       "does)."},
-      {"decrypt", {Opt::kAlgorithm, Opt::kStrong, Opt::kCharset, Opt::kPasswordFile}, 0, 0,
-       "decrypt -a ALG [--strong] [--password-file FILE] [--charset cp936|raw] < CIPHERTEXT",
-       "Decrypt a code list (or with --strong a pair text) made by encrypt or by the tool.\n"
-       "Trailing line breaks of the input are ignored."},
-      {"encodebin", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 0, 0,
-       "encodebin -a ALG (-k KEY | --key-file FILE) < BYTES",
-       "Encrypt bytes with a key text; prints the Base64 ciphertext."},
-      {"decodebin", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 0, 0,
-       "decodebin -a ALG (-k KEY | --key-file FILE) < BASE64",
-       "Decrypt a Base64 ciphertext made by encodebin; writes the raw bytes."},
-      {"hash", {Opt::kType, Opt::kCharset}, 0, 1, "hash -t TYPE [FILE]",
-       "Print the digest of standard input, or of FILE, as lower-case hex."},
-      {"base64", {Opt::kDecode, Opt::kCharset}, 0, 0, "base64 [-d] < DATA",
-       "Encode standard input as Base64, or with -d decode it (leniently)."},
-      {"zip", {Opt::kCharset}, 0, 0, "zip < DATA > CONTAINER",
-       "Compress standard input into a CRC-protected zlib container."},
-      {"unzip", {Opt::kCharset}, 0, 0, "unzip < CONTAINER > DATA",
-       "Unpack a container made by zip; nothing is written for a damaged one."},
-      {"encodefile", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 2, 2,
-       "encodefile -a ALG (-k KEY | --key-file FILE) SRC DST",
-       "Encrypt file SRC into DST (same length, no header). Exit 0 on success, 1 on failure."},
-      {"decodefile", {Opt::kAlgorithm, Opt::kKey, Opt::kKeyFile, Opt::kCharset}, 2, 2,
-       "decodefile -a ALG (-k KEY | --key-file FILE) SRC DST",
-       "Decrypt file SRC made by encodefile into DST. Exit 0 on success, 1 on failure."},
-      {"sign", {Opt::kPrivateExponent, Opt::kModulus, Opt::kCharset}, 0, 0,
-       "sign -d DHEX -n NHEX < DATA",
-       "Sign standard input with the RSA private exponent DHEX and modulus NHEX (hex)."},
-      {"verify", {Opt::kPublicExponent, Opt::kModulus, Opt::kSignature, Opt::kCharset}, 0, 0,
-       "verify -e EHEX -n NHEX -S SIGHEX < DATA",
-       "Check an RSA signature of standard input. Exit 0 valid, 1 invalid."},
-      {"int2hex", {Opt::kCharset}, 1, 1, "int2hex DECIMAL",
-       "Convert a decimal number of any length to hex."},
-      {"hex2int", {Opt::kCharset}, 1, 1, "hex2int HEX",
-       "Convert a hex number of any length to decimal."},
-      {"selftest", {Opt::kCharset}, 0, 0, "selftest",
-       "Run every known-answer test of every cipher and digest. Exit 0 when all pass."},
-  };
-  return commands;
-}
-
-const CommandSpec* FindCommand(std::string_view name) {
-  for (const auto& c : Commands()) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
-
-struct OptionName {
-  Opt opt;
-  std::string_view short_name;  // without "-", empty when none
-  std::string_view long_name;   // without "--", empty when none
-  bool takes_value;
-};
-
-// -d is base64's decode flag and sign's private exponent: the command decides which.
-constexpr std::array<OptionName, 12> kOptionNames = {{
-    {Opt::kAlgorithm, "a", "algorithm", true},
-    {Opt::kType, "t", "type", true},
-    {Opt::kStrong, "", "strong", false},
-    {Opt::kDecode, "d", "decode", false},
-    {Opt::kCharset, "", "charset", true},
-    {Opt::kPasswordFile, "", "password-file", true},
-    {Opt::kKey, "k", "key", true},
-    {Opt::kKeyFile, "", "key-file", true},
-    {Opt::kPrivateExponent, "d", "", true},
-    {Opt::kPublicExponent, "e", "", true},
-    {Opt::kModulus, "n", "", true},
-    {Opt::kSignature, "S", "", true},
-}};
 
 std::string Apply(Opt opt, const std::string& value, Options& o) {
   switch (opt) {
@@ -122,6 +30,15 @@ std::string Apply(Opt opt, const std::string& value, Options& o) {
         return "unknown charset '" + value + "' (cp936 or raw)";
       }
       break;
+    case Opt::kNewlines:
+      if (value == "crlf") {
+        o.keep_newlines = false;
+      } else if (value == "keep") {
+        o.keep_newlines = true;
+      } else {
+        return "unknown line break rule '" + value + "' (crlf or keep)";
+      }
+      break;
     case Opt::kPasswordFile: o.password_file = value; break;
     case Opt::kKey: o.key = value; break;
     case Opt::kKeyFile: o.key_file = value; break;
@@ -134,9 +51,7 @@ std::string Apply(Opt opt, const std::string& value, Options& o) {
 }
 
 std::string Missing(const CommandSpec& spec, const Options& o) {
-  const auto takes = [&](Opt opt) {
-    return std::find(spec.options.begin(), spec.options.end(), opt) != spec.options.end();
-  };
+  const auto takes = [&](Opt opt) { return Takes(spec, opt); };
   if (takes(Opt::kAlgorithm) && !o.algorithm) return "missing -a ALG";
   if (takes(Opt::kType) && !o.digest_type) return "missing -t TYPE";
   if (takes(Opt::kKey) && !o.key && !o.key_file) return "missing -k KEY or --key-file FILE";
@@ -210,12 +125,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name = arg.substr(1, 1);
       if (arg.size() > 2) inline_value = arg.substr(2);
     }
-    const OptionName* found = nullptr;
-    for (const auto& candidate : kOptionNames) {
+    const OptionSpec* found = nullptr;
+    for (const OptionSpec& candidate : OptionTable()) {
       const std::string_view candidate_name = is_long ? candidate.long_name : candidate.short_name;
-      const bool allowed = std::find(spec->options.begin(), spec->options.end(),
-                                     candidate.opt) != spec->options.end();
-      if (!candidate_name.empty() && candidate_name == name && allowed) {
+      if (!candidate_name.empty() && candidate_name == name && Takes(*spec, candidate.opt)) {
         found = &candidate;
         break;
       }
@@ -225,7 +138,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
     std::string value;
-    if (found->takes_value) {
+    if (!found->value_name.empty()) {
       if (inline_value) {
         value = *inline_value;
       } else if (i + 1 < args.size()) {
@@ -242,61 +155,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!result.error.empty()) return result;
   }
   if (o.operands.size() < spec->min_operands || o.operands.size() > spec->max_operands) {
-    result.error = "wrong number of operands; usage: quillan-cli " + std::string(spec->usage);
+    result.error = "wrong number of operands; usage: quillan-cli " + std::string(spec->synopsis);
     return result;
   }
   result.error = Missing(*spec, o);
   return result;
-}
-
-std::string HelpText(const std::string& command) {
-  if (const CommandSpec* spec = FindCommand(command)) {
-    std::string text = "usage: quillan-cli " + std::string(spec->usage) + "\n\n" +
-                       std::string(spec->summary) + "\n";
-    const auto takes = [&](Opt opt) {
-      return std::find(spec->options.begin(), spec->options.end(), opt) != spec->options.end();
-    };
-    if (takes(Opt::kAlgorithm)) {
-      text += "\n  -a, --algorithm ALG   1..20 or a name: " + AlgorithmNames() + "\n";
-    }
-    if (takes(Opt::kType)) {
-      text += "\n  -t, --type TYPE       21..31 or a name: " + DigestNames() + "\n";
-    }
-    if (takes(Opt::kPasswordFile)) {
-      text +=
-          "\n  The password comes from --password-file FILE (one trailing line break removed),\n"
-          "  else from the environment variable QUILLAN_PASSWORD, else from a prompt on the\n"
-          "  terminal. It is never taken from the command line.\n";
-    }
-    if (takes(Opt::kCharset)) {
-      text +=
-          "\n  --charset cp936|raw   cp936 (default): texts are converted between the\n"
-          "                        terminal's UTF-8 and GBK; raw: bytes pass unchanged.\n"
-          "                        Byte data is never converted.\n";
-    }
-    return text;
-  }
-  std::string text =
-      "usage: quillan-cli COMMAND [OPTIONS]\n\n"
-      "Encrypt and decrypt texts as the Quillan tool does, and run the crypto library's\n"
-      "commands. Input comes from standard input, results go to standard output.\n\n"
-      "Commands:\n";
-  for (const auto& c : Commands()) {
-    text += "  " + std::string(c.name);
-    text.append(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ');
-    text += std::string(c.summary.substr(0, c.summary.find('\n'))) + "\n";
-  }
-  text +=
-      "\n'quillan-cli COMMAND --help' describes one command. Every command takes\n"
-      "--charset cp936|raw (how texts cross between the terminal's UTF-8 and GBK).\n\n"
-      "Exit codes: 0 done; 1 a false result (verify, encodefile, decodefile, selftest);\n"
-      "2 usage error; 3 an input text that GBK cannot represent (nothing written);\n"
-      "4 a decrypted text that is not valid GBK (written with U+FFFD for the bad bytes);\n"
-      "5 out of memory; 6 a text too long for the tool (a value over its 2 GiB block\n"
-      "limit); 7 no conversion between UTF-8 and GBK on this system (--charset raw works\n"
-      "without one); 8 an internal failure. Codes 5 to 8 come with a message on standard\n"
-      "error and mean that the output is not a result.\n";
-  return text;
 }
 
 }  // namespace quillan::cli

@@ -19,6 +19,7 @@ struct Options {
   bool strong = false;             // --strong
   bool decode = false;             // base64 -d
   Charset charset = Charset::kCp936;
+  bool keep_newlines = false;      // --newlines keep
   std::optional<std::string> password_file;
   std::optional<std::string> key;       // -k
   std::optional<std::string> key_file;  // --key-file
@@ -37,11 +38,6 @@ struct ParsedCommandLine {
 // Parses argv[1..]. Reports unknown commands and options, options that the command does not
 // take, missing option values, wrong operand counts, and unknown algorithms or types.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
-
-// The help text of the program (command empty) or of one command.
-std::string HelpText(const std::string& command);
-
-inline constexpr char kVersion[] = "quillan-cli 0.1.0";
 
 }  // namespace quillan::cli
 

@@ -11,6 +11,8 @@
 
 #include "algorithms/algorithm_table.h"
 #include "app/scheme.h"
+#include "cli/help_text.h"
+#include "cli/line_breaks.h"
 #include "cli/options.h"
 #include "cli/piece_cipher.h"
 #include "cli/replayable_input.h"
@@ -18,6 +20,7 @@
 #include "cli/stream_commands.h"
 #include "cryptolib/crypto_api.h"
 #include "platform/charset.h"
+#include "quillan_version.h"
 
 namespace quillan::cli {
 
@@ -155,6 +158,8 @@ class Runner {
     if (!ReadInput(input)) return kExitFalse;
     if (!encrypt) {
       while (!input.empty() && (input.back() == '\n' || input.back() == '\r')) input.pop_back();
+    } else if (!o_.keep_newlines) {
+      LineFeedsToCrLf(input);
     }
     int exit = kExitDone;
     const auto text = TextIn(input, "the input", exit);
@@ -166,9 +171,10 @@ class Runner {
     // The tool's own routines cannot work with an empty password (the pair encoding divides
     // by its length), so it is refused here with a clear message.
     if (password->empty()) return Usage("the password is empty");
-    const std::string result =
+    std::string result =
         encrypt ? app::Encrypt(*text, password->view(), *o_.algorithm, o_.strong)
                 : app::Decrypt(*text, password->view(), *o_.algorithm, o_.strong);
+    if (!encrypt && !o_.keep_newlines) CrLfToLineFeeds(result);
     const int code = TextOut(result);
     if (!encrypt && result.empty() && !text->empty()) {
       Note("the input is no ciphertext of this algorithm, password and mode; "
@@ -389,7 +395,9 @@ int RunCommandLine(const std::vector<std::string>& args, Io& io) {
     return kExitUsage;
   }
   const Options& o = parsed.options;
-  if (o.version) return io.WriteOutput(std::string(kVersion) + "\n") ? kExitDone : kExitFalse;
+  if (o.version) {
+    return io.WriteOutput("quillan-cli " + std::string(kVersion) + "\n") ? kExitDone : kExitFalse;
+  }
   if (o.help) return io.WriteOutput(HelpText(o.command)) ? kExitDone : kExitFalse;
   return Runner(o, io).Dispatch();
 }

@@ -324,6 +324,42 @@ class ToolTest(unittest.TestCase):
         self.assertEqual(tool.text("编辑框原文"), "我打的字")
         self.assertEqual(tool.text("编辑框密文"), result)
 
+    def test_07_multi_line_texts_cross_between_the_window_and_quillan_cli(self):
+        """The boxes hold line breaks as CR LF and quillan-cli's files as LF: a text of several
+        lines encrypted in the window decrypts with quillan-cli to the file's text and gives
+        the ciphertext that quillan-cli gives for the file, and the other way round."""
+        tool = self.tool
+        password = "多行 key"
+        tool.choose_algorithm("算法_Rijndael_AES")
+        tool.type_into("编辑框密码", "password text", password)
+        text = "第一行：明天见\n第二行 second line\n\n第四行"
+        self.clipboard.set_text(text)
+        tool.press("粘贴")
+        desktop.wait_until(lambda: tool.text("编辑框原文") == text, what="the pasted lines")
+        tool.press("加密")
+        cipher = desktop.wait_until(
+            lambda: (lambda t: t if CODE_LIST.match(t) else None)(tool.text("编辑框密文")),
+            what="the ciphertext of the lines")
+        tool.press("复制")
+        tool.answer_notice(COPIED)
+        self.assertEqual(self.clipboard.text(), cipher)
+        self.assertEqual(cli("decrypt", "-a", "aes", text=cipher, password=password), text,
+                         "quillan-cli decrypts the window's lines with the file's line breaks")
+        self.assertEqual(cli("encrypt", "-a", "aes", text=text, password=password), cipher,
+                         "the file's text gives the window's ciphertext")
+
+        lines = "命令行加密的\n两行文字\n"
+        cipher = cli("encrypt", "-a", "aes", text=lines, password=password)
+        self.clipboard.set_text(cipher)
+        tool.press("粘贴")
+        desktop.wait_until(lambda: tool.text("编辑框原文") == cipher, what="the pasted ciphertext")
+        tool.press("解密")
+        desktop.wait_until(lambda: tool.text("编辑框密文") == lines,
+                           what="the lines decrypted in the window")
+        tool.press("复制")
+        tool.answer_notice(COPIED)
+        self.assertEqual(self.clipboard.text(), lines, "the window's lines copied out as they were")
+
     def test_99_escape_closes_the_window_and_ends_the_program(self):
         tool = self.tool
         desktop.click(*desktop.center(tool.widget("编辑框原文", "text")))

@@ -156,6 +156,8 @@ TEST(Cli, UsageErrorsExitWithTwo) {
       {{"encrypt", "-a", "des", "--bogus"}, "pw", "--bogus"},
       {{"hash", "-t", "sha3"}, "pw", "unknown digest type"},
       {{"encrypt", "-a", "des", "--charset", "latin1"}, "pw", "charset"},
+      {{"encrypt", "-a", "des", "--newlines", "lf"}, "pw", "line break"},
+      {{"encodebin", "-a", "des", "-k", "k", "--newlines", "keep"}, "pw", "--newlines"},
       {{"int2hex"}, "pw", "operands"},
       {{"encrypt", "-a", "des"}, nullptr, "QUILLAN_PASSWORD"},  // no source, no terminal
       {{"encrypt", "-a", "des"}, "", "empty"},
@@ -326,9 +328,13 @@ TEST(Cli, HelpDescribesTheProgramAndEachCommand) {
   for (const char* command : {"encrypt", "decrypt", "encodebin", "selftest"}) {
     EXPECT_NE(help.out.find(command), std::string::npos);
   }
+  EXPECT_NE(help.out.find("CR LF"), std::string::npos) << "the line break rule";
   const Outcome encrypt_help = RunCli({"encrypt", "--help"}, "");
   EXPECT_EQ(encrypt_help.exit_code, 0);
-  EXPECT_NE(encrypt_help.out.find("QUILLAN_PASSWORD"), std::string::npos);
+  for (const char* part : {"QUILLAN_PASSWORD", "--newlines crlf|keep", "--strong"}) {
+    EXPECT_NE(encrypt_help.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(RunCli({"help", "encrypt"}, "").out, encrypt_help.out);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scheme.h"
 #include "app/scheme_session.h"
+#include "cli/line_breaks.h"
 #include "cli/run.h"
 #include "cli/string_io.h"
 #include "platform/charset.h"
@@ -295,6 +297,124 @@ TEST_F(CommandTable, EveryFailureEndsInAMessageAndItsExitCode) {
   EXPECT_EQ(too_large.out, "");
   EXPECT_NE(too_large.err.find("too long"), std::string::npos) << too_large.err;
   EXPECT_EQ(RunIn({"encrypt", "-a", "aes"}, "hello").exit_code, kExitDone);
+}
+
+// A text's line breaks between a file or terminal ("\n") and the tool's boxes ("\r\n"): what
+// the window would hold for a file's text, and what decrypt writes of the window's text.
+struct LineBreakCase {
+  std::string file;    // the text as a file or terminal holds it
+  std::string window;  // the same text in the tool's box
+  std::string back;    // what decrypt writes of the window's text
+};
+
+const LineBreakCase kLineBreakCases[] = {
+    {"", "", ""},
+    {"one line", "one line", "one line"},
+    {"one\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n", "one\ntwo\nthree\n"},
+    {"\n\nafter two empty lines\n", "\r\n\r\nafter two empty lines\r\n",
+     "\n\nafter two empty lines\n"},
+    // A text that already has CR LF keeps it, and comes back with LF.
+    {"dos\r\nlines\r\n", "dos\r\nlines\r\n", "dos\nlines\n"},
+    {"mixed\r\nand\nbare cr\r", "mixed\r\nand\r\nbare cr\r", "mixed\nand\nbare cr\r"},
+    {"\r\r\n\n\r", "\r\r\n\r\n\r", "\r\n\n\r"},
+    {"第一行\n第二行，中文\n", "第一行\r\n第二行，中文\r\n", "第一行\n第二行，中文\n"},
+};
+
+TEST(LineBreaks, InPlaceBothWays) {
+  for (const LineBreakCase& c : kLineBreakCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.file));
+    std::string text = c.file;
+    LineFeedsToCrLf(text);
+    EXPECT_EQ(text, c.window);
+    CrLfToLineFeeds(text);
+    EXPECT_EQ(text, c.back);
+  }
+  // Every position of a line feed in a longer text, including the first and the last byte.
+  std::string many(1000, 'x');
+  for (std::size_t i = 0; i < many.size(); i += 7) many[i] = '\n';
+  many.back() = '\n';
+  std::string expected;
+  for (const char c : many) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string text = many;
+  LineFeedsToCrLf(text);
+  EXPECT_EQ(text, expected);
+  CrLfToLineFeeds(text);
+  EXPECT_EQ(text, many);
+}
+
+// encrypt takes a file's text as the window holds it, so that both give one ciphertext, and
+// decrypt writes the window's text with the terminal's line breaks; --newlines keep takes and
+// writes both byte for byte.
+TEST_F(CommandTable, TextsCrossLineBreaksAsTheWindowHoldsThem) {
+  constexpr int kAes = 16;
+  for (const bool strong : {false, true}) {
+    for (const LineBreakCase& c : kLineBreakCases) {
+      SCOPED_TRACE(::testing::PrintToString(c.file) + (strong ? " strong" : " normal"));
+      const std::string window_gbk = *platform::Utf8ToGbk(c.window);
+      const std::string file_gbk = *platform::Utf8ToGbk(c.file);
+      std::vector<std::string> mode = {"-a", "aes"};
+      if (strong) mode.push_back("--strong");
+      auto args = [&](const char* command, std::vector<std::string> more) {
+        std::vector<std::string> all = {command};
+        all.insert(all.end(), mode.begin(), mode.end());
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+      };
+
+      const std::string window_ciphertext = app::Encrypt(window_gbk, "sesame", kAes, strong);
+      for (const std::vector<std::string>& crlf :
+           {std::vector<std::string>{}, std::vector<std::string>{"--newlines", "crlf"}}) {
+        const Outcome encrypted = RunIn(args("encrypt", crlf), c.file);
+        EXPECT_EQ(encrypted.exit_code, kExitDone) << encrypted.err;
+        EXPECT_EQ(encrypted.out, window_ciphertext + "\n");
+        const Outcome decrypted = RunIn(args("decrypt", crlf), window_ciphertext);
+        EXPECT_EQ(decrypted.exit_code, kExitDone) << decrypted.err;
+        EXPECT_EQ(decrypted.out, c.back + "\n");
+      }
+
+      const Outcome kept = RunIn(args("encrypt", {"--newlines=keep"}), c.file);
+      EXPECT_EQ(kept.out, app::Encrypt(file_gbk, "sesame", kAes, strong) + "\n");
+      const Outcome kept_back = RunIn(args("decrypt", {"--newlines", "keep"}), window_ciphertext);
+      EXPECT_EQ(kept_back.out, c.window + "\n");
+    }
+  }
+  // A file without carriage returns comes back as it was, through the window's form.
+  const std::string file = "第一行\n\n  third line, indented\n";
+  const Outcome encrypted = RunIn({"encrypt", "-a", "serpent"}, file);
+  EXPECT_EQ(RunIn({"decrypt", "-a", "serpent"}, encrypted.out).out, file + "\n");
+}
+
+// Strengthened encryption trims the spaces around the text and the password (ASCII spaces and
+// the ideographic space U+3000, nothing else); decryption takes the password as given, so the
+// password with its spaces does not decrypt what it encrypted.
+TEST_F(CommandTable, OnlyStrengthenedEncryptionTrimsSpaces) {
+  const struct {
+    std::string text;
+    std::string password;
+    std::string trimmed_password;
+    std::string decrypted;  // by the trimmed password
+  } cases[] = {
+      {"  padded text  ", " pw ", "pw", "padded text"},
+      {"\xE3\x80\x80全角空格\xE3\x80\x80", "\xE3\x80\x80pw", "pw", "全角空格"},
+      {"\ttabs stay\t", "\tpw", "\tpw", "\ttabs stay\t"},
+      {" two\nlines \n", "pw", "pw", "two\nlines \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    setenv("QUILLAN_PASSWORD", c.password.c_str(), 1);
+    const Outcome strong = RunIn({"encrypt", "-a", "mars", "--strong"}, c.text);
+    ASSERT_EQ(strong.exit_code, kExitDone) << strong.err;
+    if (c.password != c.trimmed_password) {
+      EXPECT_NE(RunIn({"decrypt", "-a", "mars", "--strong"}, strong.out).out, c.decrypted + "\n")
+          << "decryption takes the password as given";
+    }
+    // The normal mode trims nothing.
+    const Outcome normal = RunIn({"encrypt", "-a", "mars"}, c.text);
+    EXPECT_EQ(RunIn({"decrypt", "-a", "mars"}, normal.out).out, c.text + "\n");
+
+    setenv("QUILLAN_PASSWORD", c.trimmed_password.c_str(), 1);
+    EXPECT_EQ(RunIn({"decrypt", "-a", "mars", "--strong"}, strong.out).out, c.decrypted + "\n");
+  }
 }
 
 TEST_F(CommandTable, HashOfAFileThatCannotBeReadSaysWhy) {
