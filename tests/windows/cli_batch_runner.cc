@@ -124,10 +124,20 @@ DWORD RunOne(const std::wstring& program, const std::vector<std::string>& fields
   startup.hStdOutput = output;
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                     CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(), nullptr,
-                     &startup, &process);
+  // Wine's process creation fails now and then on a loaded machine (ERROR_INTERNAL_ERROR,
+  // about one start in a thousand) before the program runs at all; such a start is tried
+  // again, as it says nothing about the program.
+  BOOL started = FALSE;
+  for (int attempt = 1; attempt <= 5 && !started; ++attempt) {
+    started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(),
+                             nullptr, &startup, &process);
+    if (!started) {
+      std::fprintf(stderr, "cli_batch_runner: could not start the program (error %lu)%s\n",
+                   GetLastError(), attempt < 5 ? ", trying again" : "");
+      Sleep(100 * attempt);
+    }
+  }
   CloseHandle(input);
   CloseHandle(output);
   CloseHandle(error);
