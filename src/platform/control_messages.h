@@ -1,5 +1,5 @@
 // Message numbers, notification codes and styles of the standard controls (edit, combo box,
-// static, toolbar), all in one place and with their Win32 numbers, so that the controls, the
+// static, toolbar, up-down), all in one place and with their Win32 numbers, so that the controls, the
 // components built on them and the back ends that show them agree.
 #ifndef QUILLAN_PLATFORM_CONTROL_MESSAGES_H_
 #define QUILLAN_PLATFORM_CONTROL_MESSAGES_H_
@@ -17,6 +17,7 @@ inline constexpr char kEditClass[] = "EDIT";
 inline constexpr char kComboBoxClass[] = "COMBOBOX";
 inline constexpr char kStaticClass[] = "STATIC";
 inline constexpr char kToolbarClass[] = "ToolbarWindow32";
+inline constexpr char kUpDownClass[] = "msctls_updown32";
 
 // --- Edit control -------------------------------------------------------------------------
 // Positions and lengths are byte offsets into the GBK text; a multi-line text breaks lines
@@ -220,6 +221,25 @@ struct TbButton {
   std::intptr_t string = -1;
 };
 
+// --- Up-down control ----------------------------------------------------------------------
+// Positions are 32-bit. The range runs from `lower` to `upper`, either way round: the up arrow
+// moves the position towards `upper`.
+inline constexpr std::uint32_t kUdmSetBuddy = kWmUser + 105;    // wparam: the buddy; -> the old one
+inline constexpr std::uint32_t kUdmGetBuddy = kWmUser + 106;
+inline constexpr std::uint32_t kUdmSetRange32 = kWmUser + 111;  // wparam lower, lparam upper
+inline constexpr std::uint32_t kUdmGetRange32 = kWmUser + 112;  // wparam/lparam: int* lower, upper
+// lparam: the position, brought into the range; -> the previous position.
+inline constexpr std::uint32_t kUdmSetPos32 = kWmUser + 113;
+// lparam: bool* error (may be null), set when the buddy's text (kUdsSetBuddyInt) is no number
+// in the range; -> the position.
+inline constexpr std::uint32_t kUdmGetPos32 = kWmUser + 114;
+
+inline constexpr std::uint32_t kUdsWrap = 0x0001;         // past one end the other follows
+inline constexpr std::uint32_t kUdsSetBuddyInt = 0x0002;  // the buddy's text is the position
+inline constexpr std::uint32_t kUdsArrowKeys = 0x0020;    // Up and Down in the buddy step too
+inline constexpr std::uint32_t kUdsHorz = 0x0040;         // arrows left and right, WM_HSCROLL
+inline constexpr std::uint32_t kUdsNoThousands = 0x0080;  // no "," between groups of digits
+
 // The head of every WM_NOTIFY notification (lparam points to it): the control that sends it,
 // its control id and the notification code.
 struct NotifyHeader {
@@ -230,6 +250,7 @@ struct NotifyHeader {
 
 // Notifications through WM_NOTIFY (lparam: const NotifyHeader*).
 inline constexpr std::int32_t kTbnDropDown = -710;     // lparam: NmToolbar*
+inline constexpr std::int32_t kUdnDeltaPos = -722;     // lparam: NmUpDown*
 inline constexpr std::int32_t kTtnGetDispInfo = -520;  // a tool tip asks for its text;
                                                        // lparam: ToolTipDispInfo*
 // Answers to kTbnDropDown. With kTbDropDownTreatPressed the toolbar also clicks the button.
@@ -243,6 +264,14 @@ struct NmToolbar {
   std::int32_t item = 0;  // the button's command id
   TbButton button;
   Rect button_rect;
+};
+
+// kUdnDeltaPos (Win32 NMUPDOWN): an up-down is about to step from `position` by `delta`. The
+// parent answers non-zero to refuse the step, or may change `delta`.
+struct NmUpDown {
+  NotifyHeader header;
+  std::int32_t position = 0;
+  std::int32_t delta = 0;
 };
 
 // kTtnGetDispInfo (Win32 NMTTDISPINFOA): header.id is the command id of the button whose tip

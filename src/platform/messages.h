@@ -52,6 +52,12 @@ inline constexpr std::uint32_t kWmKeyLast = 0x0109;
 inline constexpr std::uint32_t kWmCommand = 0x0111;
 inline constexpr std::uint32_t kWmSysCommand = 0x0112;  // wparam: kSc* command
 inline constexpr std::uint32_t kWmTimer = 0x0113;       // wparam: timer id
+// From a control that scrolls or steps a value: wparam MakeWParam(kSb* code, position), lparam
+// the control (HwndToLParam).
+inline constexpr std::uint32_t kWmHScroll = 0x0114;
+inline constexpr std::uint32_t kWmVScroll = 0x0115;
+inline constexpr std::uint16_t kSbThumbPosition = 4;
+inline constexpr std::uint16_t kSbEndScroll = 8;
 inline constexpr std::uint32_t kWmCtlColorEdit = 0x0133;
 inline constexpr std::uint32_t kWmCtlColorStatic = 0x0138;
 

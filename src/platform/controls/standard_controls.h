@@ -1,7 +1,7 @@
-// The standard controls' classes (EDIT, COMBOBOX, STATIC, ToolbarWindow32) are part of every
-// process, as in Win32: they are in the class table from the moment the layer's state exists,
-// so that CreateWindowEx and GetClassInfo (for superclassing) find them without any set-up
-// call.
+// The standard controls' classes (EDIT, COMBOBOX, STATIC, ToolbarWindow32, msctls_updown32) are
+// part of every process, as in Win32: they are in the class table from the moment the layer's
+// state exists, so that CreateWindowEx and GetClassInfo (for superclassing) find them without
+// any set-up call.
 #ifndef QUILLAN_PLATFORM_CONTROLS_STANDARD_CONTROLS_H_
 #define QUILLAN_PLATFORM_CONTROLS_STANDARD_CONTROLS_H_
 
