@@ -72,10 +72,47 @@ EditBoxComponent::EditBoxComponent(const CreateParams& params, EditBoxData data)
                         static_cast<platform::WParam>(data_.selection_start),
                         data_.selection_start + data_.selection_length);
   platform::SendMessage(hwnd, platform::kEmScrollCaret, 0, 0);
+  if (data_.spin_button != 0 && data_.multi_line == 0) CreateSpinButton();
 }
 
 EditBoxComponent::~EditBoxComponent() {
+  // The up-down goes with the box's window; a component dropped while its window lives (a
+  // failed creation) takes it down itself, so that the box gets its own keys back.
+  if (platform::IsWindow(spin_)) platform::DestroyWindow(spin_);
   if (!platform::IsDefaultGuiFont(font_)) platform::DeleteFont(font_);
+}
+
+void EditBoxComponent::CreateSpinButton() {
+  platform::Rect client;
+  platform::GetClientRect(hwnd(), &client);
+  // A child of the box: it shows, hides, moves and goes with it, and leaves the component's
+  // rectangle (and so its position properties and a re-creation) as the box's own. Numbers
+  // have no thousands separators, so that the content reads back as the number.
+  spin_ = platform::CreateWindowEx(
+      0, platform::kUpDownClass, "",
+      platform::kWsChild | platform::kWsVisible | platform::kUdsSetBuddyInt |
+          platform::kUdsArrowKeys | platform::kUdsNoThousands,
+      client.right - kSpinButtonWidth, 0, kSpinButtonWidth, client.Height(), hwnd(), 0);
+  if (spin_ == platform::kNullHwnd) return;
+  platform::SendMessage(spin_, platform::kUdmSetRange32,
+                        static_cast<platform::WParam>(data_.spin_min), data_.spin_max);
+  platform::SendMessage(spin_, platform::kUdmSetBuddy, platform::HwndToWParam(hwnd()), 0);
+}
+
+void EditBoxComponent::PlaceSpinButton() {
+  if (!platform::IsWindow(spin_)) return;
+  platform::Rect client;
+  platform::GetClientRect(hwnd(), &client);
+  platform::MoveWindow(spin_, client.right - kSpinButtonWidth, 0, kSpinButtonWidth,
+                       client.Height());
+}
+
+void EditBoxComponent::ReportChange() {
+  platform::SendMessage(hwnd(), platform::kWmCommand,
+                        platform::MakeWParam(static_cast<std::uint16_t>(platform::GetWindowLongPtr(
+                                                 hwnd(), platform::kGwlpId)),
+                                             platform::kEnChange),
+                        platform::HwndToLParam(hwnd()));
 }
 
 std::optional<platform::LResult> EditBoxComponent::HandleMessage(std::uint32_t message,
@@ -85,6 +122,28 @@ std::optional<platform::LResult> EditBoxComponent::HandleMessage(std::uint32_t m
       platform::HwndFromParam(static_cast<std::uintptr_t>(lparam)) == hwnd()) {
     if (platform::HiWord(wparam) == platform::kEnChange) RaiseEvent(kEditBoxContentChanged);
     return 0;
+  }
+  if (spin_ != platform::kNullHwnd) {
+    switch (message) {
+      case platform::kWmNotify:
+        // The spin button asks before it steps: the box lets it.
+        if (lparam != 0 && reinterpret_cast<const platform::NotifyHeader*>(lparam)->from == spin_) {
+          return 0;
+        }
+        break;
+      case platform::kWmVScroll:
+        // It stepped and put the new number in the box: a change of the content.
+        if (platform::HwndFromParam(static_cast<std::uintptr_t>(lparam)) == spin_) {
+          if (platform::LoWord(wparam) == platform::kSbThumbPosition) ReportChange();
+          return 0;
+        }
+        break;
+      case platform::kWmSize:
+        PlaceSpinButton();
+        break;
+      default:
+        break;
+    }
   }
   return ReflectToChild(hwnd(), message, wparam, lparam);
 }
@@ -113,11 +172,7 @@ void EditBoxComponent::SetContent(const std::string& text) {
   data_.content = text;
   platform::SetWindowText(hwnd(), text);
   being_set_ = false;
-  platform::SendMessage(hwnd(), platform::kWmCommand,
-                        platform::MakeWParam(static_cast<std::uint16_t>(platform::GetWindowLongPtr(
-                                                 hwnd(), platform::kGwlpId)),
-                                             platform::kEnChange),
-                        platform::HwndToLParam(hwnd()));
+  ReportChange();
 }
 
 bool EditBoxComponent::SetProperty(int index, const PropertyValue& value) {
@@ -188,10 +243,12 @@ bool EditBoxComponent::SetProperty(int index, const PropertyValue& value) {
       data_.spin_button = static_cast<std::uint32_t>(number);
       return true;
     case 14:
-      data_.spin_min = number;
-      return false;
     case 15:
-      data_.spin_max = number;
+      (index == 14 ? data_.spin_min : data_.spin_max) = number;
+      if (platform::IsWindow(spin_)) {
+        platform::SendMessage(spin_, platform::kUdmSetRange32,
+                              static_cast<platform::WParam>(data_.spin_min), data_.spin_max);
+      }
       return false;
     case 16:
     case 17: {

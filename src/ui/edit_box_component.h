@@ -1,7 +1,9 @@
 // The edit box data type: an EDIT control with the stored content, border, colours, font,
 // input mode (normal, read-only, password) and line settings. Its content property reads
-// and writes the control's text; every change of the content, typed or written, raises
-// event 0.
+// and writes the control's text; every change of the content, typed, written or stepped,
+// raises event 0. A single-line box with a spin button has an up-down control at its right
+// edge, inside its rectangle, whose arrows (and the Up and Down keys) step the box's number
+// within the spin range.
 #ifndef QUILLAN_UI_EDIT_BOX_COMPONENT_H_
 #define QUILLAN_UI_EDIT_BOX_COMPONENT_H_
 
@@ -15,6 +17,8 @@
 namespace quillan::ui {
 
 inline constexpr std::int32_t kEditBoxContentChanged = 0;
+// The width of the spin button's up-down control.
+inline constexpr int kSpinButtonWidth = 16;
 
 class EditBoxComponent final : public Component {
  public:
@@ -35,9 +39,16 @@ class EditBoxComponent final : public Component {
   // The content as the user sees it, and the selection as start and length.
   void ReadBackState();
   void SetContent(const std::string& text);
+  // The spin button: an up-down control that takes the box as its buddy, made for a
+  // single-line box whose data asks for one, and kept at the box's right edge.
+  void CreateSpinButton();
+  void PlaceSpinButton();
+  // The content changed other than through the control's own notification.
+  void ReportChange();
 
   EditBoxData data_;
   platform::HFont font_ = platform::kNullFont;
+  platform::Hwnd spin_ = platform::kNullHwnd;
   bool being_set_ = false;
 };
 
