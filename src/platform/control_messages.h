@@ -170,6 +170,10 @@ inline constexpr std::uint32_t kTbGetDisabledImageList = kWmUser + 55;
 // the window's other style bits stay.
 inline constexpr std::uint32_t kTbSetStyle = kWmUser + 56;  // lparam: the styles
 inline constexpr std::uint32_t kTbGetStyle = kWmUser + 57;
+// The button that takes the keyboard while the toolbar has the focus: its index, -1 for none.
+// Setting it takes a clickable button's index (or -1) and answers the previous one.
+inline constexpr std::uint32_t kTbGetHotItem = kWmUser + 71;
+inline constexpr std::uint32_t kTbSetHotItem = kWmUser + 72;  // wparam: index
 inline constexpr std::uint32_t kTbSetExtendedStyle = kWmUser + 84;  // lparam; -> the old one
 inline constexpr std::uint32_t kTbGetExtendedStyle = kWmUser + 85;
 // Ours, for back ends: the tool tip of the button with command id wparam, into the

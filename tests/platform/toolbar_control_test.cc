@@ -471,6 +471,76 @@ TEST_F(ToolbarControlTest, DesktopClicksReachTheNotificationWindowForClickableBu
   EXPECT_EQ(TakeCommands(toolbar), Commands{}) << "a disabled toolbar takes no clicks";
 }
 
+TEST_F(ToolbarControlTest, TheKeyboardMovesBetweenClickableButtonsAndClicksThemAsTheMouse) {
+  constexpr std::uint8_t kEnabled = kTbStateEnabled;
+  // Index: 0 separator, 1 plain, 2 disabled, 3 check, 4 hidden, 5 pressed by the program,
+  // 6 separator.
+  Hwnd toolbar = MakeToolbar(
+      kWsTabStop,
+      {MakeButton(1, kTbStyleSep), MakeButton(2), MakeButton(3, kTbStyleButton, -1, 0),
+       MakeButton(4, kTbStyleCheck), MakeButton(5, kTbStyleButton, -1, kEnabled | kTbStateHidden),
+       MakeButton(6, kTbStyleButton, -1, kEnabled | kTbStatePressed), MakeButton(7, kTbStyleSep)});
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), -1) << "no keyboard button before the focus";
+  ClearShown();
+  SetFocus(toolbar);
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), 1) << "the first clickable button";
+  EXPECT_TRUE(WasShown(toolbar, WindowChange::kButtons));
+
+  struct Case {
+    const char* name;
+    std::uint32_t key;
+    LResult hot_after;
+    Commands commands;
+    std::uint8_t state_of_4;
+  };
+  const Case cases[] = {
+      {"Left at the first: stays", kVkLeft, 1, {}, kEnabled},
+      {"Right skips the disabled button", kVkRight, 3, {}, kEnabled},
+      {"Space clicks the check button", kVkSpace, 3, {4}, kEnabled | kTbStateChecked},
+      {"Enter clicks it again", kVkReturn, 3, {4}, kEnabled},
+      {"Down skips the hidden button", kVkDown, 5, {}, kEnabled},
+      {"Right at the last: stays", kVkRight, 5, {}, kEnabled},
+      {"Enter on the pressed button", kVkReturn, 5, {6}, kEnabled},
+      {"Home", kVkHome, 1, {}, kEnabled},
+      {"End", kVkEnd, 5, {}, kEnabled},
+      {"Up", kVkUp, 3, {}, kEnabled},
+  };
+  for (const Case& c : cases) {
+    Press(toolbar, c.key);
+    EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), c.hot_after) << c.name;
+    EXPECT_EQ(TakeCommands(toolbar), c.commands) << c.name;
+    EXPECT_EQ(static_cast<std::uint8_t>(SendMessage(toolbar, kTbGetState, 4, 0)), c.state_of_4)
+        << c.name;
+  }
+  EXPECT_EQ(static_cast<std::uint8_t>(SendMessage(toolbar, kTbGetState, 6, 0)),
+            kEnabled | kTbStatePressed)
+      << "the pressed look stays the program's";
+
+  // The focus comes back to the button it left; one that can no longer be clicked gives way
+  // to the first clickable one.
+  SetFocus(parent());
+  SetFocus(toolbar);
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), 3);
+  SendMessage(toolbar, kTbEnableButton, 4, 0);
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), -1);
+  Press(toolbar, kVkSpace);
+  EXPECT_EQ(TakeCommands(toolbar), Commands{}) << "no button, no click";
+  SetFocus(parent());
+  SetFocus(toolbar);
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), 1);
+
+  // The program names the keyboard's button; only a clickable one is taken.
+  EXPECT_EQ(SendMessage(toolbar, kTbSetHotItem, 5, 0), 1);
+  EXPECT_EQ(SendMessage(toolbar, kTbSetHotItem, 2, 0), 5) << "disabled: refused";
+  EXPECT_EQ(SendMessage(toolbar, kTbGetHotItem, 0, 0), 5);
+  EXPECT_EQ(SendMessage(toolbar, kTbSetHotItem, 99, 0), 5) << "no such button: refused";
+
+  // A disabled toolbar takes no keys.
+  EnableWindow(toolbar, false);
+  Press(toolbar, kVkReturn);
+  EXPECT_EQ(TakeCommands(toolbar), Commands{});
+}
+
 TEST_F(ToolbarControlTest, MouseClicksHitTheButtonUnderThePointer) {
   Hwnd toolbar = MakeToolbar(0, {MakeButton(1), MakeButton(2, kTbStyleSep), MakeButton(3),
                                  MakeButton(4, kTbStyleButton, -1, 0)});

@@ -16,6 +16,7 @@
 #include "platform/image_lists.h"
 #include "platform/message_queue.h"
 #include "platform/messages.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
 
 namespace quillan::platform {
@@ -50,6 +51,8 @@ struct ToolbarState final : WindowData {
   std::size_t button_struct_size = sizeof(TbButton);
   // The button a left press went down on, clicked if the release comes over it too.
   std::optional<std::int32_t> pressed_command;
+  // The button the keyboard works on while the toolbar has the focus (index, -1 for none).
+  int hot = -1;
 };
 
 // One message being handled: the control, its state and styles, and what it has to tell.
@@ -363,6 +366,28 @@ LResult SetStyle(Toolbar& toolbar, LParam styles) {
   return 1;
 }
 
+// The keyboard's button, -1 when there is none or it can no longer be clicked.
+int HotIndex(const ToolbarState& state) {
+  if (state.hot < 0 || static_cast<std::size_t>(state.hot) >= state.buttons.size()) return -1;
+  return Clickable(state.buttons[static_cast<std::size_t>(state.hot)]) ? state.hot : -1;
+}
+
+void SetHot(Toolbar& toolbar, int index) {
+  if (toolbar.state.hot == index) return;
+  toolbar.state.hot = index;
+  toolbar.notices.Show(WindowChange::kButtons);
+}
+
+// The clickable button `step` places from `from` (-1: before the first), in the buttons'
+// order; -1 when there is none that way.
+int NextClickable(const ToolbarState& state, int from, int step) {
+  const auto count = static_cast<int>(state.buttons.size());
+  for (int index = from + step; index >= 0 && index < count; index += step) {
+    if (Clickable(state.buttons[static_cast<std::size_t>(index)])) return index;
+  }
+  return -1;
+}
+
 LResult Handle(Toolbar& toolbar, std::uint32_t message, WParam wparam, LParam lparam) {
   ToolbarState& state = toolbar.state;
   switch (message) {
@@ -447,6 +472,18 @@ LResult Handle(Toolbar& toolbar, std::uint32_t message, WParam wparam, LParam lp
     }
     case kTbGetExtendedStyle:
       return static_cast<LResult>(state.ex_style);
+    case kTbGetHotItem:
+      return HotIndex(state);
+    case kTbSetHotItem: {
+      const int previous = HotIndex(state);
+      const int wanted = static_cast<std::int32_t>(wparam);
+      if (wanted != -1 &&
+          (!ValidIndex(state, wparam) || !Clickable(state.buttons[IndexOf(wparam)]))) {
+        return previous;
+      }
+      SetHot(toolbar, wanted);
+      return previous;
+    }
     case kWmSize:
       // Wrapped rows follow the width.
       toolbar.notices.Show(WindowChange::kButtons);
@@ -513,6 +550,55 @@ void UserClick(Hwnd hwnd, std::int32_t command, bool on_arrow) {
   } else {
     Click(hwnd, command);
   }
+}
+
+// The focus comes to the toolbar: the keyboard works on the button it worked on before, or on
+// the first one that can be clicked.
+void OnSetFocus(Hwnd hwnd) {
+  auto* state = GetWindowDataAs<ToolbarState>(hwnd);
+  if (state == nullptr) return;
+  Toolbar toolbar{hwnd, *state, static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, kGwlStyle)), {}};
+  if (HotIndex(*state) < 0) SetHot(toolbar, NextClickable(*state, -1, 1));
+  toolbar.notices.Send(hwnd);
+}
+
+// Keys while the toolbar has the focus: the arrows, Home and End move between the buttons that
+// can be clicked (without wrapping around), Space and Enter click the keyboard's button as the
+// mouse would. Answers whether the key was the toolbar's.
+bool OnKeyDown(Hwnd hwnd, WParam key) {
+  auto* state = GetWindowDataAs<ToolbarState>(hwnd);
+  if (state == nullptr || !IsWindowEnabled(hwnd)) return false;
+  Toolbar toolbar{hwnd, *state, static_cast<std::uint32_t>(GetWindowLongPtr(hwnd, kGwlStyle)), {}};
+  const int hot = HotIndex(*state);
+  const auto count = static_cast<int>(state->buttons.size());
+  int next = -1;
+  switch (key) {
+    case kVkSpace:
+    case kVkReturn:
+      if (hot < 0) return true;
+      UserClick(hwnd, state->buttons[static_cast<std::size_t>(hot)].info.command,
+                /*on_arrow=*/false);
+      return true;
+    case kVkLeft:
+    case kVkUp:
+      next = NextClickable(*state, hot < 0 ? count : hot, -1);
+      break;
+    case kVkRight:
+    case kVkDown:
+      next = NextClickable(*state, hot, 1);
+      break;
+    case kVkHome:
+      next = NextClickable(*state, -1, 1);
+      break;
+    case kVkEnd:
+      next = NextClickable(*state, count, -1);
+      break;
+    default:
+      return false;
+  }
+  if (next >= 0) SetHot(toolbar, next);
+  toolbar.notices.Send(hwnd);
+  return true;
 }
 
 Point MousePosition(LParam lparam) {
@@ -599,6 +685,12 @@ LResult ToolbarControlProc(Hwnd hwnd, std::uint32_t message, WParam wparam, LPar
       return 0;
     case kTbGetToolTipText:
       return GetToolTipText(hwnd, wparam, lparam);
+    case kWmSetFocus:
+      OnSetFocus(hwnd);
+      return DefWindowProc(hwnd, message, wparam, lparam);
+    case kWmKeyDown:
+      if (OnKeyDown(hwnd, wparam)) return 0;
+      return DefWindowProc(hwnd, message, wparam, lparam);
     default:
       break;
   }

@@ -11,6 +11,12 @@
 // drop-down button (the whole button without kTbStyleExDrawDdArrows) sends kTbnDropDown instead,
 // as soon as it is pressed.
 //
+// With the focus, the toolbar works from the keyboard on one button (kTbGetHotItem): the first
+// clickable one when the focus first comes, the arrows, Home and End move it among the
+// clickable buttons, and Space or Enter click it as the mouse does (the same WM_COMMAND, the
+// same state rules). Whether Tab reaches the toolbar is WS_TABSTOP's business, as for any
+// window.
+//
 // Layout: a button is as wide as the widest text (estimated at 6 pixels per ASCII byte and 12 per
 // double-byte character) or its image, whichever is wider, plus 7 pixels; below the image come 2
 // pixels and a 12-pixel text line when any button has a text (with kTbStyleList the text sits

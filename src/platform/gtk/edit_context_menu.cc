@@ -1,5 +1,6 @@
 #include "platform/gtk/edit_context_menu.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/driver.h"
@@ -32,6 +33,28 @@ EditContextMenu::~EditContextMenu() {
 
 void EditContextMenu::Popup(GtkWidget* widget, Hwnd control, const GdkEvent* event,
                             const EditMenuState& state) {
+  Build(widget, control, state);
+  gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
+}
+
+void EditContextMenu::PopupAt(GtkWidget* widget, Hwnd control, const GdkRectangle& caret,
+                              const EditMenuState& state) {
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  int x = 0;
+  int y = 0;
+  if (!gtk_widget_get_realized(top) ||
+      !gtk_widget_translate_coordinates(widget, top, caret.x, caret.y, &x, &y)) {
+    return;
+  }
+  Build(widget, control, state);
+  const GdkRectangle at{x, y, std::max(caret.width, 1), std::max(caret.height, 1)};
+  gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(top), &at,
+                         GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  // The keyboard goes on in the menu: its first item is ready for the arrows and Enter.
+  gtk_menu_shell_select_first(GTK_MENU_SHELL(menu_), FALSE);
+}
+
+void EditContextMenu::Build(GtkWidget* widget, Hwnd control, const EditMenuState& state) {
   control_ = control;
   if (menu_ != nullptr) {
     gtk_widget_destroy(menu_);
@@ -54,7 +77,6 @@ void EditContextMenu::Popup(GtkWidget* widget, Hwnd control, const GdkEvent* eve
   gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
   add(kSelectAll, state.has_text);
   gtk_widget_show_all(menu_);
-  gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
 }
 
 void EditContextMenu::OnActivate(GtkMenuItem* item, gpointer menu) {

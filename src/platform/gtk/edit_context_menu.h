@@ -28,8 +28,13 @@ class EditContextMenu {
   // Shows the menu for `control` at the pointer of the button event (剪切 复制 粘贴 删除, then
   // 全选), attached to `widget`.
   void Popup(GtkWidget* widget, Hwnd control, const GdkEvent* event, const EditMenuState& state);
+  // The same menu from the keyboard (Shift+F10, the Menu key): below the caret, whose
+  // rectangle is in `widget`'s coordinates.
+  void PopupAt(GtkWidget* widget, Hwnd control, const GdkRectangle& caret,
+               const EditMenuState& state);
 
  private:
+  void Build(GtkWidget* widget, Hwnd control, const EditMenuState& state);
   static void OnActivate(GtkMenuItem* item, gpointer menu);
 
   GtkWidget* menu_ = nullptr;

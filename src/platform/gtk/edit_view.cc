@@ -34,7 +34,19 @@ gunichar PasswordCharOf(Hwnd hwnd) {
   return g_utf8_get_char(shown.c_str());
 }
 
+constexpr char kFocusedClass[] = "quillan-focused";
+
 }  // namespace
+
+gboolean EditView::OnTextViewFocus(GtkWidget*, GdkEventFocus* event, gpointer scrolled) {
+  GtkStyleContext* context = gtk_widget_get_style_context(GTK_WIDGET(scrolled));
+  if (event->in) {
+    gtk_style_context_add_class(context, kFocusedClass);
+  } else {
+    gtk_style_context_remove_class(context, kFocusedClass);
+  }
+  return FALSE;
+}
 
 EditView::EditView(ViewHost& host, Hwnd hwnd) : View(host, hwnd), multiline_(IsMultiline(Style())) {
   if (multiline_) {
@@ -47,6 +59,9 @@ EditView::EditView(ViewHost& host, Hwnd hwnd) : View(host, hwnd), multiline_(IsM
     gtk_widget_show(text_view_);
     Adopt(text_view_);
     SetWidgets(scrolled_, text_view_, text_view_);
+    // The frame is the scrolled window's, the focus the text view's: the frame shows it.
+    signals().Connect(text_view_, "focus-in-event", G_CALLBACK(OnTextViewFocus), scrolled_);
+    signals().Connect(text_view_, "focus-out-event", G_CALLBACK(OnTextViewFocus), scrolled_);
     auto binding = std::make_unique<TextViewBinding>(host, hwnd, GTK_TEXT_VIEW(text_view_));
     text_view_binding_ = binding.get();
     binding_ = std::move(binding);
@@ -79,6 +94,12 @@ std::optional<std::size_t> EditView::CaretAfterLineMove(std::size_t caret, int l
   // The text must be the layer's current one before the view can tell where lines are.
   ApplyText();
   return text_view_binding_->CaretAfterLineMove(caret, lines);
+}
+
+void EditView::PopupContextMenu() {
+  GtkWidget* widget = focus_widget();
+  if (!gtk_widget_get_realized(widget) || !gtk_widget_get_sensitive(widget)) return;
+  binding_->PopupMenuAtCaret();
 }
 
 void EditView::ApplyOwn(WindowChange change) {

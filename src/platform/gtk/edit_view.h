@@ -22,6 +22,8 @@ class EditView final : public View {
   // Where the caret of a multi-line box lands when moved by `lines` lines, as the text view
   // lays the text out; nothing for a single-line box.
   std::optional<std::size_t> CaretAfterLineMove(std::size_t caret, int lines);
+  // Opens the box's context menu (the one a right click opens) below the caret.
+  void PopupContextMenu();
 
  protected:
   void ApplyOwn(WindowChange change) override;
@@ -31,6 +33,7 @@ class EditView final : public View {
   void ApplyStyle();
   void ApplyText();
   void ApplySelection();
+  static gboolean OnTextViewFocus(GtkWidget* widget, GdkEventFocus* event, gpointer scrolled);
 
   const bool multiline_;
   GtkWidget* entry_ = nullptr;

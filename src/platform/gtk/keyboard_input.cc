@@ -6,6 +6,7 @@
 #include "platform/driver.h"
 #include "platform/focus.h"
 #include "platform/gtk/char_messages.h"
+#include "platform/gtk/edit_view.h"
 #include "platform/gtk/key_mapping.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -128,6 +129,15 @@ void KeyboardInput::OnKey(GdkEventKey* event) {
     for (const CharMessage& message : *characters) {
       PostInput(target, message.message, message.wparam, 1);
     }
+  }
+  // Shift+F10 and the Menu key open a box's context menu, as the right button does, below
+  // the caret. The layer hears the key as well.
+  const bool shift = (event->state & GDK_SHIFT_MASK) != 0;
+  const unsigned base = BaseKeyval(event);
+  const bool menu_key = (base == GDK_KEY_F10 && shift && !control && !alt) ||
+                        (base == GDK_KEY_Menu && !shift && !control && !alt);
+  if (menu_key && !was_down) {
+    if (auto* edit = dynamic_cast<EditView*>(host_.FindView(target))) edit->PopupContextMenu();
   }
 }
 

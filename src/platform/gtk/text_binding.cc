@@ -128,11 +128,20 @@ gboolean TextBinding::OnButtonPress(GtkWidget* widget, GdkEventButton* event, gp
     PostInput(self->control_, kWmDesktopFocus, 0, 0);
   }
   if (event->button != GDK_BUTTON_SECONDARY) return FALSE;
-  EditMenuState state = self->menu_state_;
-  state.has_text = !self->shown_.gbk().empty();
-  state.has_selection = self->selection_.shown().anchor != self->selection_.shown().caret;
-  self->menu_.Popup(widget, self->control_, reinterpret_cast<GdkEvent*>(event), state);
+  self->menu_.Popup(widget, self->control_, reinterpret_cast<GdkEvent*>(event),
+                    self->MenuState());
   return TRUE;
+}
+
+EditMenuState TextBinding::MenuState() const {
+  EditMenuState state = menu_state_;
+  state.has_text = !shown_.gbk().empty();
+  state.has_selection = selection_.shown().anchor != selection_.shown().caret;
+  return state;
+}
+
+void TextBinding::PopupMenuAtCaret() {
+  menu_.PopupAt(Widget(), control_, CaretRect(), MenuState());
 }
 
 EntryBinding::EntryBinding(ViewHost& host, Hwnd control, GtkEntry* entry)
@@ -164,6 +173,21 @@ TextBinding::CharSelection EntryBinding::WidgetSelection() const {
 
 void EntryBinding::SelectChars(CharSelection selection) {
   gtk_editable_select_region(GTK_EDITABLE(entry_), selection.anchor, selection.caret);
+}
+
+GdkRectangle EntryBinding::CaretRect() const {
+  GtkEntry* entry = entry_;
+  PangoLayout* layout = gtk_entry_get_layout(entry);
+  int x = 0;
+  int y = 0;
+  gtk_entry_get_layout_offsets(entry, &x, &y);
+  const char* text = gtk_entry_get_text(entry);
+  const char* caret = g_utf8_offset_to_pointer(text, gtk_editable_get_position(GTK_EDITABLE(entry)));
+  const int index = gtk_entry_text_index_to_layout_index(entry, static_cast<gint>(caret - text));
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, index, &strong, nullptr);
+  return GdkRectangle{x + PANGO_PIXELS(strong.x), y + PANGO_PIXELS(strong.y), 1,
+                      PANGO_PIXELS(strong.height)};
 }
 
 void EntryBinding::OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
@@ -348,6 +372,21 @@ void TextViewBinding::SelectChars(CharSelection selection) {
   gtk_text_buffer_get_iter_at_offset(buffer_, &anchor, selection.anchor);
   gtk_text_buffer_select_range(buffer_, &caret, &anchor);
   gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+}
+
+GdkRectangle TextViewBinding::CaretRect() const {
+  GtkTextIter insert;
+  gtk_text_buffer_get_iter_at_mark(buffer_, &insert, gtk_text_buffer_get_insert(buffer_));
+  GdkRectangle caret;
+  gtk_text_view_get_iter_location(view_, &insert, &caret);
+  gtk_text_view_buffer_to_window_coords(view_, GTK_TEXT_WINDOW_WIDGET, caret.x, caret.y, &caret.x,
+                                        &caret.y);
+  // A caret scrolled out of sight: the menu stays at the box.
+  const int width = gtk_widget_get_allocated_width(GTK_WIDGET(view_));
+  const int height = gtk_widget_get_allocated_height(GTK_WIDGET(view_));
+  caret.x = std::clamp(caret.x, 0, std::max(width - 1, 0));
+  caret.y = std::clamp(caret.y, 0, std::max(height - caret.height, 0));
+  return caret;
 }
 
 std::optional<std::size_t> TextViewBinding::CaretAfterLineMove(std::size_t caret, int lines) const {

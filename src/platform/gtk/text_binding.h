@@ -38,6 +38,8 @@ class TextBinding {
   void ShowSelection(std::size_t start, std::size_t end);
   // What the context menu offers.
   void SetEditable(bool read_only, bool password);
+  // Opens the context menu below the caret, as the keyboard asks for it.
+  void PopupMenuAtCaret();
 
   const ShownText& shown() const { return shown_; }
   const DisplayBreaks& breaks() const { return breaks_; }
@@ -61,6 +63,9 @@ class TextBinding {
   virtual void ReplaceChars(int start, int removed, const std::string& inserted) = 0;
   virtual CharSelection WidgetSelection() const = 0;
   virtual void SelectChars(CharSelection selection) = 0;
+  // The text widget, and the caret's rectangle in its coordinates.
+  virtual GtkWidget* Widget() const = 0;
+  virtual GdkRectangle CaretRect() const = 0;
 
   // For the subclasses' signal handlers. A native change is reported to the control and must
   // not happen (the handler stops the signal) unless the layer's state is being shown.
@@ -76,6 +81,7 @@ class TextBinding {
   SignalConnections& signals() { return signals_; }
 
  private:
+  EditMenuState MenuState() const;
   TextSelection ToBytes(CharSelection selection) const;
   void Show(ShownText next);
   static gboolean ReportSettledSelection(gpointer binding);
@@ -102,6 +108,8 @@ class EntryBinding final : public TextBinding {
   void ReplaceChars(int start, int removed, const std::string& inserted) override;
   CharSelection WidgetSelection() const override;
   void SelectChars(CharSelection selection) override;
+  GtkWidget* Widget() const override { return GTK_WIDGET(entry_); }
+  GdkRectangle CaretRect() const override;
 
   static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
                            gpointer binding);
@@ -137,6 +145,8 @@ class TextViewBinding final : public TextBinding, public DisplayMap {
   void ReplaceChars(int start, int removed, const std::string& inserted) override;
   CharSelection WidgetSelection() const override;
   void SelectChars(CharSelection selection) override;
+  GtkWidget* Widget() const override { return GTK_WIDGET(view_); }
+  GdkRectangle CaretRect() const override;
 
   static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length,
                            gpointer binding);

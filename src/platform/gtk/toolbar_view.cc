@@ -6,6 +6,7 @@
 #include "platform/charset.h"
 #include "platform/control_messages.h"
 #include "platform/driver.h"
+#include "platform/focus.h"
 #include "platform/gtk/pixbufs.h"
 #include "platform/gtk/showing_layer_state.h"
 #include "platform/gtk/signal_connections.h"
@@ -118,6 +119,10 @@ void ToolbarView::ApplyOwn(WindowChange change) {
       break;
     case WindowChange::kButtons:
       ApplyButtons();
+      // The keyboard's button moved, or the buttons were made anew.
+      if (GetFocus() == hwnd()) {
+        if (GtkWidget* widget = focus_widget()) GrabFocus(widget);
+      }
       break;
     case WindowChange::kImages:
       ApplyImages();
@@ -125,6 +130,12 @@ void ToolbarView::ApplyOwn(WindowChange change) {
     default:
       break;
   }
+}
+
+GtkWidget* ToolbarView::focus_widget() const {
+  const LResult hot = SendMessage(hwnd(), kTbGetHotItem, 0, 0);
+  if (hot < 0 || static_cast<std::size_t>(hot) >= items_.size()) return nullptr;
+  return items_[static_cast<std::size_t>(hot)]->button;
 }
 
 void ToolbarView::ApplyToolbarStyle() {
@@ -215,6 +226,9 @@ void ToolbarView::MakeItems(const std::vector<ToolItemLook>& looks) {
       gtk_tool_item_set_is_important(item->tool_item, TRUE);
       item->button = gtk_bin_get_child(GTK_BIN(item->tool_item));
       Adopt(item->button);
+      // The focus is the control's: it comes from the layer, never from a click.
+      gtk_widget_set_can_focus(item->button, TRUE);
+      gtk_widget_set_focus_on_click(item->button, FALSE);
       gtk_widget_set_has_tooltip(item->button, TRUE);
       item->signals.Connect(item->button, "clicked", G_CALLBACK(OnClicked), item.get());
       item->signals.Connect(item->button, "query-tooltip", G_CALLBACK(OnQueryTooltip), item.get());

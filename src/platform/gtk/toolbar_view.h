@@ -3,7 +3,8 @@
 // separators, and an arrow button beside a drop-down button that has an arrow part. Every
 // button shows the pressed or checked state the control holds and nothing else: a click puts
 // that state back and reports the click to the control, which decides. Tips are asked of the
-// control when GTK is about to show one.
+// control when GTK is about to show one. While the control has the focus, GTK's focus sits on
+// the button the control's keyboard works on (kTbGetHotItem), so that the theme marks it.
 #ifndef QUILLAN_PLATFORM_GTK_TOOLBAR_VIEW_H_
 #define QUILLAN_PLATFORM_GTK_TOOLBAR_VIEW_H_
 
@@ -21,6 +22,8 @@ class ToolbarView final : public View {
  public:
   ToolbarView(ViewHost& host, Hwnd hwnd);
   ~ToolbarView() override;
+
+  GtkWidget* focus_widget() const override;
 
  protected:
   void ApplyOwn(WindowChange change) override;

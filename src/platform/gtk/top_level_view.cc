@@ -39,6 +39,11 @@ TopLevelView::TopLevelView(ViewHost& host, Hwnd hwnd)
   signals().Connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   signals().Connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
   signals().Connect(window_, "set-focus", G_CALLBACK(OnSetFocus), this);
+  // The theme marks the focused control only while the focus is "visible", which GTK turns on
+  // at a key it handles itself and off again at will. The layer takes every key, and a user
+  // must always see where typing goes, as on the classic desktop.
+  gtk_window_set_focus_visible(GTK_WINDOW(window_), TRUE);
+  signals().Connect(window_, "notify::focus-visible", G_CALLBACK(OnFocusVisible), this);
 }
 
 TopLevelView::~TopLevelView() { keyboard_.reset(); }
@@ -179,6 +184,12 @@ gboolean TopLevelView::OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpoint
   PostInput(self->hwnd(), kWmDesktopMoved, static_cast<WParam>(origin.x - insets.left),
             origin.y - insets.top);
   return FALSE;
+}
+
+void TopLevelView::OnFocusVisible(GObject* window, GParamSpec*, gpointer) {
+  if (!gtk_window_get_focus_visible(GTK_WINDOW(window))) {
+    gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
+  }
 }
 
 void TopLevelView::OnSetFocus(GtkWindow*, GtkWidget* widget, gpointer) {

@@ -34,6 +34,7 @@ class TopLevelView final : public ContainerView {
 
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer view);
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer view);
+  static void OnFocusVisible(GObject* window, GParamSpec* property, gpointer view);
   static void OnSetFocus(GtkWindow* window, GtkWidget* widget, gpointer view);
 
   GtkWidget* window_;

@@ -128,7 +128,9 @@ std::string_view CompactStyleSheet() {
   // event, not when the control opens it later). A toolbar fits the height the layer gives it
   // (a 2-pixel divider, 16-pixel pictures and a line of text: 38 pixels); pressed buttons look
   // sunken; pictures show as the image lists hold them, the hot and disabled lists being the
-  // highlight, and GTK dims only a disabled button's picture that has no disabled one.
+  // highlight, and GTK dims only a disabled button's picture that has no disabled one. The
+  // focused control is marked, whatever the theme does: an edit box by its frame in the
+  // selection colour, a combo box and a toolbar button by a dotted rectangle inside.
   return R"css(
 entry.quillan {
   min-height: 0; min-width: 0;
@@ -184,6 +186,18 @@ toolbar.quillan separator { margin: 4px 3px; }
 toolbar.quillan button image { -gtk-icon-effect: none; }
 toolbar.quillan button:disabled image { -gtk-icon-effect: dim; }
 toolbar.quillan button:disabled image.quillan-own-disabled-picture { -gtk-icon-effect: none; }
+entry.quillan:focus,
+scrolledwindow.quillan.frame.quillan-focused {
+  border-color: #3584e4;
+  box-shadow: inset 0 0 0 1px #3584e4;
+}
+combobox.quillan button:focus,
+toolbar.quillan button:focus {
+  outline-color: #000000;
+  outline-style: dotted;
+  outline-width: 1px;
+  outline-offset: -2px;
+}
 )css";
 }
 

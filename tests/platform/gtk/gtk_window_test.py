@@ -266,19 +266,28 @@ class WindowTest(unittest.TestCase):
         desktop.press_keys("Escape")
         self.window.wait_state(lambda s: s["focus"] == "组合框算法"
                                and s["controls"]["组合框算法"]["dropped"] == 0, "focus on the list")
-        order = ["编辑框密码", "编辑框密文", "编辑框原文", "组合框算法"]
+        self.window.point_into_window()
+        order = ["编辑框密码", "编辑框密文", "编辑框原文", TOOLBAR, "组合框算法"]
         boxes = {"编辑框密码": "password text", "编辑框密文": "text", "编辑框原文": "text"}
         for name in order:
             desktop.press_keys("Tab")
-            self.window.wait_state(lambda s, n=name: s["focus"] == n, "the focus on %s" % name)
+            state = self.window.wait_state(lambda s, n=name: s["focus"] == n,
+                                           "the focus on %s" % name)
             # GTK's focus follows; the combo box keeps it on an inner button that AT-SPI does
-            # not show, so there the boxes must all have lost it.
+            # not show, so there the boxes must all have lost it. In the toolbar it sits on
+            # the button that the keyboard works on, the first one at first.
             for box, role in boxes.items():
                 widget = self.window.widget(box, role)
                 desktop.wait_until(lambda w=widget, b=box: desktop.has_focus(w) == (b == name),
                                    what="GTK's focus %s %s" % ("on" if box == name else "off", box))
+            if name == TOOLBAR:
+                self.assertEqual(state["controls"][TOOLBAR]["hot"], 1)
+                first = self.tool_button("加强")
+                desktop.wait_until(lambda: desktop.has_focus(first), what="GTK's focus on 加强")
         desktop.press_keys("shift+Tab")
-        self.window.wait_state(lambda s: s["focus"] == "编辑框原文", "Shift+Tab back")
+        self.window.wait_state(lambda s: s["focus"] == TOOLBAR, "Shift+Tab back")
+        desktop.press_keys("shift+Tab")
+        self.window.wait_state(lambda s: s["focus"] == "编辑框原文", "Shift+Tab back twice")
 
     def test_07_mouse_selection_reaches_the_layer(self):
         self.window.clear_input()
@@ -560,6 +569,175 @@ class WindowTest(unittest.TestCase):
         desktop.hover(plain)
         desktop.wait_until(tips, what="the tip of 加强 again")
         self.window.point_into_window()
+
+    def focus_by_tab(self, name):
+        """Moves the focus with Tab (from wherever it is) until `name` has it."""
+        for _ in range(8):
+            if self.window.state()["focus"] == name:
+                return
+            desktop.press_keys("Tab")
+            time.sleep(0.1)
+        self.window.wait_state(lambda s: s["focus"] == name, "the focus on %s" % name)
+
+    def test_22_toolbar_buttons_work_from_the_keyboard(self):
+        self.window.point_into_window()
+        self.focus_by_tab(TOOLBAR)
+        desktop.press_keys("Home")
+        self.window.wait_state(lambda s: s["controls"][TOOLBAR]["hot"] == 1, "加强 the first")
+        buttons = {name: self.tool_button(name) for name in ("加强", "检查", "菜单")}
+        steps = [
+            # keys, the keyboard's button after them (index, name), the click they make
+            (["Right"], 2, "检查", None),
+            (["space"], 2, "检查", 103),
+            (["Return"], 2, "检查", 103),
+            # The separator is skipped; the drop-down button's own part is clicked.
+            (["Right"], 4, "菜单", None),
+            (["space"], 4, "菜单", 105),
+            # The disabled and the hidden button are never the keyboard's.
+            (["Right", "Right"], 4, "菜单", None),
+            (["Home"], 1, "加强", None),
+            (["Return"], 1, "加强", 102),
+            (["End"], 4, "菜单", None),
+            (["Left"], 2, "检查", None),
+        ]
+        for keys, hot, name, command in steps:
+            desktop.press_keys(*keys)
+            self.window.wait_state(lambda s, h=hot: s["controls"][TOOLBAR]["hot"] == h,
+                                   "%s the keyboard's button after %s" % (name, keys))
+            desktop.wait_until(lambda b=buttons[name]: desktop.has_focus(b),
+                               what="GTK's focus on %s" % name)
+            if command is not None:
+                event = self.toolbar_event("%s pressed by %s" % (name, keys))
+                self.assertEqual((event["event"], event["id"]), ("command", command))
+        # Space and Enter press as a click does: the check button turned twice, the plain
+        # button left as the program set it.
+        states = self.button_states()
+        self.assertEqual((states[102], states[103]), (4, 4))
+        self.assertFalse(buttons["加强"].getState().contains(desktop.pyatspi.STATE_CHECKED))
+        clicks = [e for e in self.window.seen if e["event"] == "dropdown"
+                  or (e["event"] == "command" and e["control"] == TOOLBAR)]
+        self.assertEqual(clicks, [], "no other click")
+        desktop.press_keys("Tab")
+        self.window.wait_state(lambda s: s["focus"] == "组合框算法", "Tab out of the toolbar")
+
+    @staticmethod
+    def ring(rect, width):
+        """The screen's pixels within `width` of the rectangle's edges, as a list."""
+        x, y, w, h = rect
+        data = desktop.region(rect)
+        pixels = []
+        for row in range(h):
+            for column in range(w):
+                if min(row, column, h - 1 - row, w - 1 - column) < width:
+                    at = (row * w + column) * 3
+                    pixels.append(tuple(data[at:at + 3]))
+        return pixels
+
+    def test_23_the_focused_control_is_marked(self):
+        mark = (0x35, 0x84, 0xe4)
+        edit_boxes = [("编辑框密码", "password text"), ("编辑框密文", "text"), ("编辑框原文", "text")]
+        outer = {}
+        for name, role in edit_boxes:
+            widget = self.window.widget(name, role)
+            outer[name] = desktop.extents(widget if role != "text" else widget.parent)
+        outer["组合框算法"] = desktop.extents(self.window.widget("组合框算法", "combo box"))
+        outer["加强"] = desktop.extents(self.tool_button("加强"))
+        self.window.point_into_window()
+        self.focus_by_tab(TOOLBAR)
+        desktop.press_keys("End")
+        self.window.wait_state(lambda s: s["controls"][TOOLBAR]["hot"] == 4, "菜单 the keyboard's")
+        # Nothing but the toolbar's 菜单 has the focus: the rings as they look without it.
+        plain = {name: self.ring(rect, 3) for name, rect in outer.items()}
+        for name, _ in edit_boxes:
+            self.assertEqual(plain[name].count(mark), 0, "%s marked without the focus" % name)
+
+        def marked(name):
+            ring = self.ring(outer[name], 3)
+            if name.startswith("编辑框"):
+                _, _, w, h = outer[name]
+                # The whole frame in the selection colour.
+                return ring.count(mark) >= 2 * (w + h) - 4
+            return sum(1 for a, b in zip(ring, plain[name]) if a != b) >= 8
+
+        for name, _ in edit_boxes + [("组合框算法", None)]:
+            self.focus_by_tab(name)
+            desktop.wait_until(lambda n=name: marked(n), what="the focus marked on %s" % name)
+            for other, _ in edit_boxes:
+                if other != name:
+                    self.assertEqual(self.ring(outer[other], 3).count(mark), 0,
+                                     "%s marked while %s has the focus" % (other, name))
+        self.focus_by_tab(TOOLBAR)
+        desktop.press_keys("Home")
+        desktop.wait_until(lambda: marked("加强"), what="the focus marked on 加强")
+        path = desktop.screenshot(os.path.join(ARTIFACTS, "window_focus_on_toolbar.png"),
+                                  desktop.extents(self.window.frame))
+        print("\nscreenshot: %s" % path, file=sys.stderr)
+
+    def menu_items(self):
+        """The context menu's items now on the screen: name -> accessible."""
+        items = {}
+        for label in ("剪切", "复制", "粘贴", "删除", "全选"):
+            items[label] = self.window.app.find(label, "menu item")
+        return items
+
+    def test_24_shift_f10_and_the_menu_key_open_the_context_menu_at_the_caret(self):
+        self.window.clear_input()
+        text = "右键菜单ABC"
+        desktop.type_text(text)
+        desktop.press_keys("shift+Left", "shift+Left", "shift+Left")
+        end = gbk_length(text)
+        self.window.wait_state(
+            lambda s: s["controls"]["编辑框原文"]["text"] == text
+            and s["controls"]["编辑框原文"]["selection"] == [end - 3, end], "ABC selected")
+        box = self.window.widget("编辑框原文", "text")
+        desktop.wait_until(lambda: box.queryText().caretOffset == len(text) - 3,
+                           what="the caret shown before ABC")
+        caret_x, caret_y = desktop.character_point(box, len(text) - 3)
+        cases = [("shift+F10", "编辑框原文", "text", True, True),
+                 ("Menu", "编辑框原文", "text", True, True),
+                 ("Menu", "编辑框密码", "password text", False, True),
+                 ("shift+F10", "编辑框密文", "text", True, False)]
+        for key, name, role, can_copy, editable in cases:
+            widget = self.window.widget(name, role)
+            if name != "编辑框原文":
+                desktop.click(*desktop.center(widget))
+                desktop.press_keys("ctrl+a")
+                self.window.wait_state(lambda s, n=name: s["focus"] == n
+                                       and s["controls"][n]["selection"][1] > 0,
+                                       "%s focused, its text selected" % name)
+                time.sleep(0.3)
+                self.window.point_into_window()
+            desktop.press_keys(key)
+            items = self.menu_items()
+            sensitive = {label: item.getState().contains(desktop.pyatspi.STATE_SENSITIVE)
+                         for label, item in items.items()}
+            self.assertEqual(sensitive, {"剪切": can_copy and editable, "复制": can_copy,
+                                         "粘贴": editable, "删除": editable, "全选": True},
+                             "%s in %s" % (key, name))
+            x, y, _, _ = desktop.extents(items["剪切"])
+            if name == "编辑框原文":
+                # Below the caret, not at the pointer.
+                self.assertTrue(abs(x - caret_x) < 24 and 0 < y - caret_y < 40,
+                                "menu at %r, caret at %r" % ((x, y), (caret_x, caret_y)))
+            else:
+                bx, by, bw, bh = desktop.extents(widget)
+                self.assertTrue(bx - 4 <= x <= bx + bw and by < y <= by + bh + 40,
+                                "menu at %r, box at %r" % ((x, y), (bx, by, bw, bh)))
+            desktop.press_keys("Escape")
+            desktop.wait_until(lambda i=items["剪切"]: not desktop.is_showing(i),
+                               what="the menu closed by Escape")
+        # An item chosen from the keyboard's menu reaches the control as from the mouse's.
+        desktop.click(*desktop.center(box))
+        desktop.press_keys("ctrl+End")
+        self.window.wait_state(lambda s: s["focus"] == "编辑框原文"
+                               and s["controls"]["编辑框原文"]["selection"] == [end, end],
+                               "the caret at the end")
+        self.window.point_into_window()
+        desktop.press_keys("shift+F10")
+        desktop.press_with_click(self.menu_items()["全选"])
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["selection"] == [0, end],
+                               "select all from the menu")
+        self.assertIsNone(self.window.process.poll(), "Escape closed the menus only")
 
     def test_99_escape_ends_the_window(self):
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))

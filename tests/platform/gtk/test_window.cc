@@ -138,7 +138,7 @@ std::string ControlState(const Control& control) {
           << ",\"dropped\":" << SendMessage(control.hwnd, kCbGetDroppedState, 0, 0);
       break;
     case ControlKind::kToolbar: {
-      out << ",\"states\":{";
+      out << ",\"hot\":" << SendMessage(control.hwnd, kTbGetHotItem, 0, 0) << ",\"states\":{";
       bool first = true;
       for (const ToolButton& button : kToolButtons) {
         out << (first ? "" : ",") << "\"" << button.command << "\":"
@@ -248,7 +248,9 @@ HImageList ColourImageList(std::initializer_list<Pixel> colours) {
 // hot and the disabled list hold a picture of their own for the first picture only.
 void AddToolbar(Hwnd main) {
   Hwnd toolbar = AddControl(main, "工具条1", kToolbarClass, "",
-                            kCcsBottom | kTbStyleFlat | kTbStyleToolTips | kTbStyleWrapable, 0,
+                            kCcsBottom | kTbStyleFlat | kTbStyleToolTips | kTbStyleWrapable |
+                                kWsTabStop,
+                            0,
                             {0, 0, 374, 28}, 10);
   SendMessage(toolbar, kTbSetExtendedStyle, 0, kTbStyleExDrawDdArrows);
   const HImageList pictures = ColourImageList(
