@@ -4,7 +4,7 @@
 # (algorithm, a Chinese text and password, encryption, copy with its notice, paste,
 # decryption, both modes, the empty-password notice, Escape); the ciphertexts it copied from
 # the Windows clipboard must decrypt with the Linux quillan-cli. A screenshot of the window
-# is kept.
+# is kept. The close button ends the tool, also when it is pressed while the tool starts.
 #
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_QUILLAN_CLI [ALGORITHM_INDEX]]]
 #
@@ -37,6 +37,10 @@ mkdir -p "$out"
 # A wine prefix of its own, so that ending its wineserver ends nothing of another run's.
 export QUILLAN_WINE_PREFIX_NAME="${QUILLAN_WINE_PREFIX_NAME:-e2e}"
 . tools/wine_env.sh
+# A program that crashes ends with its exception code, instead of waiting in wine's crash
+# dialog for a user who is not there.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+  >/dev/null 2>&1 || true
 
 xvfb_pid=""
 quillan_pid=""
@@ -114,6 +118,13 @@ else
   echo "FAILED: after the close button quillan.exe did not end with exit code 0 ($close_status)"
   status=1
 fi
+
+# A close that comes while the tool is still building its window (the driver asks as soon as
+# the window exists, or a moment later) ends it with exit code 0 every time.
+wine "$driver" early-close "$(winepath -w "$quillan")" 9 >"$out/early_close.log" 2>&1 || true
+tr -d '\r' <"$out/early_close.log" | tee -a "$out/driver.log" | grep -E "^(ok|FAILED):" ||
+  echo "FAILED: no answer from the driver's early-close run"
+grep -q "^ok: a close while quillan.exe starts" "$out/early_close.log" || status=1
 
 # What the Windows tool copied decrypts with the Linux quillan-cli.
 for mode in normal strong; do

@@ -7,6 +7,10 @@
 //
 //   quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR
 //   quillan_e2e_driver close        (closes the window by its close button instead)
+//   quillan_e2e_driver early-close QUILLAN_EXE STARTS
+//                                   (starts quillan.exe STARTS times and asks each to close as
+//                                   soon as its window exists, while it is still starting;
+//                                   every one must end with exit code 0)
 //
 // Exit status 0 when every step gave what it should; each step says what it saw on standard
 // output, and a failure says what was expected.
@@ -270,9 +274,82 @@ bool FileExists(const std::wstring& name) {
   return ::GetFileAttributesW((output_dir + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Starts quillan.exe `starts` times; each time the close (by the window menu's Close, or
+// WM_CLOSE as another program sends it, by turns) is posted the moment the window exists,
+// which is while the program is still building it, or (every third start) a moment later.
+// Each run must end by itself with exit code 0: the close is handled, never a crash.
+int EarlyClose(const std::wstring& program, int starts) {
+  int clean = 0;
+  for (int start = 0; start < starts; ++start) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + program + L"\"";
+    if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process)) {
+      Check(false, "starting " + Utf8(program));
+      return 1;
+    }
+    const bool by_menu = start % 2 == 0;
+    const DWORD delay_ms = start % 3 == 2 ? 300u * static_cast<DWORD>(start / 3 % 4 + 1) : 0u;
+    // As early as possible: no pause between the looks.
+    HWND main = nullptr;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (main == nullptr && std::chrono::steady_clock::now() < give_up &&
+           ::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+      // By its title too: the runtime's hidden window has the same class.
+      for (HWND found = ::FindWindowExW(nullptr, nullptr, kWindowClass, L"Quillan");
+           found != nullptr; found = ::FindWindowExW(nullptr, found, kWindowClass, L"Quillan")) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(found, &owner);
+        if (owner == process.dwProcessId) {
+          main = found;
+          break;
+        }
+      }
+    }
+    bool shown = false;
+    if (main != nullptr) {
+      if (delay_ms > 0) ::Sleep(delay_ms);
+      shown = ::IsWindowVisible(main) != FALSE;
+      if (by_menu) {
+        ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+      } else {
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+      }
+    }
+    // A crash ends the program with its exception code (e2e.sh turns wine's crash dialog off).
+    DWORD exit_code = STILL_ACTIVE;
+    if (::WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0) {
+      ::GetExitCodeProcess(process.hProcess, &exit_code);
+    } else {
+      ::TerminateProcess(process.hProcess, 99);
+    }
+    char line[200];
+    std::snprintf(line, sizeof(line), "start %d: %s %s after %lu ms, exit code %s0x%lX",
+                  start + 1, by_menu ? "WM_SYSCOMMAND SC_CLOSE" : "WM_CLOSE",
+                  main == nullptr ? "not sent (no window)"
+                  : shown         ? "sent to the shown window"
+                                  : "sent while the window was being built",
+                  static_cast<unsigned long>(delay_ms),
+                  exit_code == STILL_ACTIVE ? "none (still running after 20 s) " : "",
+                  static_cast<unsigned long>(exit_code));
+    Log(line);
+    if (main != nullptr && exit_code == 0) ++clean;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+  Check(clean == starts, "a close while quillan.exe starts ends it with exit code 0 (" +
+                             std::to_string(clean) + " of " + std::to_string(starts) + ")");
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 4 && std::wstring(argv[1]) == L"early-close") {
+    return EarlyClose(argv[2], _wtoi(argv[3]));
+  }
   if (argc == 2 && std::wstring(argv[1]) == L"close") {
     // The window's close button (the system menu's Close): the tool ends.
     HWND main = nullptr;
@@ -288,7 +365,9 @@ int wmain(int argc, wchar_t** argv) {
     return failures == 0 ? 0 : 1;
   }
   if (argc != 3) {
-    std::fputs("usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR | close\n", stderr);
+    std::fputs(
+        "usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR | close | early-close EXE STARTS\n",
+        stderr);
     return 2;
   }
   const int algorithm = _wtoi(argv[1]);
