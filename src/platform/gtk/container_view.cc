@@ -2,6 +2,7 @@
 
 #include "platform/control_messages.h"
 #include "platform/driver.h"
+#include "platform/gtk/widget_css.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
 #include "platform/window.h"
@@ -67,8 +68,30 @@ ContainerView::ContainerView(ViewHost& host, Hwnd hwnd) : ContainerView(host, hw
   SetWidgets(surface_, surface_, surface_);
 }
 
+ContainerView::~ContainerView() {
+  if (frame_sheet_ != nullptr) g_object_unref(frame_sheet_);
+}
+
 void ContainerView::ApplyOwn(WindowChange change) {
   if (change == WindowChange::kStyle || change == WindowChange::kGeometry) ApplyClientInsets();
+  if (change == WindowChange::kStyle) ApplyFrame();
+}
+
+void ContainerView::ApplyFrame() {
+  if (gtk_window() != nullptr) return;
+  const std::string declaration = FrameShadowDeclaration(Style(), ExStyle());
+  // The sheet is the surface's alone, so its one rule names no node.
+  std::string sheet = declaration.empty() ? std::string() : "* {" + declaration + "}";
+  if (sheet == frame_sheet_text_) return;
+  frame_sheet_text_ = std::move(sheet);
+  if (frame_sheet_ == nullptr) {
+    // The surface's own: its children keep theirs.
+    frame_sheet_ = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(surface_),
+                                   GTK_STYLE_PROVIDER(frame_sheet_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  gtk_css_provider_load_from_data(frame_sheet_, frame_sheet_text_.c_str(), -1, nullptr);
 }
 
 void ContainerView::ApplyClientInsets() {

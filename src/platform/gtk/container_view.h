@@ -4,6 +4,8 @@
 #ifndef QUILLAN_PLATFORM_GTK_CONTAINER_VIEW_H_
 #define QUILLAN_PLATFORM_GTK_CONTAINER_VIEW_H_
 
+#include <string>
+
 #include "platform/gtk/view.h"
 
 namespace quillan::platform::gtk {
@@ -11,6 +13,7 @@ namespace quillan::platform::gtk {
 class ContainerView : public View {
  public:
   ContainerView(ViewHost& host, Hwnd hwnd);
+  ~ContainerView() override;
 
   GtkFixed* content() const override { return GTK_FIXED(fixed_); }
 
@@ -24,13 +27,16 @@ class ContainerView : public View {
   GtkWidget* surface() const { return surface_; }
 
  private:
-  // A child window's client area sits inside its frame.
+  // A child window's client area sits inside its frame, which the surface draws.
   void ApplyClientInsets();
+  void ApplyFrame();
   static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer view);
 
   GtkWidget* surface_;
   GtkWidget* fixed_;
   Point client_offset_;
+  GtkCssProvider* frame_sheet_ = nullptr;
+  std::string frame_sheet_text_;
 };
 
 }  // namespace quillan::platform::gtk

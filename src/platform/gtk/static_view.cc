@@ -83,6 +83,11 @@ void StaticView::ApplyStyle() {
     shadow = GTK_SHADOW_ETCHED_IN;
   } else if ((style & kSsSunken) != 0 || (ex_style & (kWsExStaticEdge | kWsExClientEdge)) != 0) {
     shadow = GTK_SHADOW_IN;
+  } else if ((ex_style & kWsExDlgModalFrame) != 0) {
+    shadow = GTK_SHADOW_OUT;
+  } else if ((style & kWsBorder) != 0) {
+    // A thin line all round.
+    shadow = GTK_SHADOW_IN;
   }
   gtk_frame_set_shadow_type(GTK_FRAME(frame_), shadow);
   const std::uint32_t type = style & kSsTypeMask;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/charset.h"
+#include "platform/styles.h"
 
 namespace quillan::platform::gtk {
 namespace {
@@ -199,6 +201,57 @@ toolbar.quillan button:focus {
   outline-offset: -2px;
 }
 )css";
+}
+
+}  // namespace quillan::platform::gtk
+
+namespace quillan::platform::gtk {
+namespace {
+
+// One ring of a frame: its top and left side, its bottom and right side.
+struct FrameRing {
+  const char* top_left;
+  const char* bottom_right;
+};
+
+// The classic desktop's 3D colours.
+constexpr char kFrameBlack[] = "#000000";
+constexpr char kHighlight[] = "#ffffff";
+constexpr char kLight[] = "#e3e3e3";
+constexpr char kFace[] = "#f0f0f0";
+constexpr char kShadow[] = "#a0a0a0";
+constexpr char kDarkShadow[] = "#696969";
+
+}  // namespace
+
+std::string FrameShadowDeclaration(std::uint32_t style, std::uint32_t ex_style) {
+  std::vector<FrameRing> rings;
+  // From the outside in, as FrameInsets counts them.
+  if ((style & (kWsThickFrame | kWsDlgFrame)) != 0 || (ex_style & kWsExDlgModalFrame) != 0) {
+    rings.push_back({kLight, kDarkShadow});
+    rings.push_back({kHighlight, kShadow});
+    rings.push_back({kFace, kFace});
+    if ((style & kWsThickFrame) != 0) rings.push_back({kFace, kFace});
+  } else if ((style & kWsBorder) != 0) {
+    rings.push_back({kFrameBlack, kFrameBlack});
+  }
+  if ((ex_style & kWsExClientEdge) != 0) {
+    rings.push_back({kShadow, kHighlight});
+    rings.push_back({kDarkShadow, kLight});
+  }
+  if ((ex_style & kWsExStaticEdge) != 0) rings.push_back({kShadow, kHighlight});
+  if (rings.empty()) return {};
+  // An inset shadow with spread d and offset 1 paints the d + 1 outer pixels of one side (and
+  // d - 1 of the opposite one). GTK paints the later shadows over the earlier ones, so the
+  // rings go from the inside out, each covering what the ones inside it paint too far out.
+  std::string declaration = "box-shadow:";
+  for (std::size_t depth = rings.size(); depth-- > 0;) {
+    const std::string spread = std::to_string(depth) + "px ";
+    declaration += depth + 1 == rings.size() ? " " : ", ";
+    declaration += std::string("inset -1px -1px 0 ") + spread + rings[depth].bottom_right;
+    declaration += std::string(", inset 1px 1px 0 ") + spread + rings[depth].top_left;
+  }
+  return declaration + ";";
 }
 
 }  // namespace quillan::platform::gtk

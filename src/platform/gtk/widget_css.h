@@ -3,6 +3,7 @@
 #ifndef QUILLAN_PLATFORM_GTK_WIDGET_CSS_H_
 #define QUILLAN_PLATFORM_GTK_WIDGET_CSS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,13 @@ std::string WidgetStyleSheet(std::string_view name, ControlKind kind, const Font
 // The application's rules that bring the theme's entries, combo boxes, scroll bars and
 // frames down to the classic sizes.
 std::string_view CompactStyleSheet();
+
+// The frame a child window's styles ask for (WS_BORDER, WS_DLGFRAME, WS_THICKFRAME and the
+// client, static and modal-frame edges), drawn as the classic desktop draws it in the width
+// that FrameInsets gives it: a CSS box-shadow declaration of one-pixel rings, each lit at the
+// top and left and shaded at the bottom and right (sunken edges the other way round). Empty
+// for a window without a frame.
+std::string FrameShadowDeclaration(std::uint32_t style, std::uint32_t ex_style);
 
 }  // namespace quillan::platform::gtk
 

@@ -739,6 +739,29 @@ class WindowTest(unittest.TestCase):
                                "select all from the menu")
         self.assertIsNone(self.window.process.poll(), "Escape closed the menus only")
 
+    def test_25_child_windows_draw_the_frames_their_styles_ask_for(self):
+        x, y = self.window.client_origin
+        black, shadow, dark, light, white = ((0, 0, 0), (160, 160, 160), (105, 105, 105),
+                                             (227, 227, 227), (255, 255, 255))
+        # (left, top) of each panel in the client area, 30 x 10; the expected colours at points
+        # relative to its top-left corner.
+        frames = {
+            "thin border": ((230, 182), {(0, 0): black, (29, 9): black, (15, 0): black,
+                                         (0, 5): black, (29, 5): black, (15, 9): black}),
+            "client edge": ((340, 182), {(0, 0): shadow, (15, 0): shadow, (0, 5): shadow,
+                                         (1, 1): dark, (15, 1): dark, (1, 5): dark,
+                                         (29, 9): white, (15, 9): white, (29, 5): white,
+                                         (28, 8): light, (15, 8): light, (28, 5): light}),
+        }
+        for name, ((left, top), points) in frames.items():
+            for (dx, dy), colour in points.items():
+                desktop.wait_until(
+                    lambda p=(x + left + dx, y + top + dy), c=colour: desktop.pixel(*p) == c,
+                    what="%s: %r at %r (now %r)" % (name, colour, (dx, dy),
+                                                    desktop.pixel(x + left + dx, y + top + dy)))
+        desktop.screenshot(os.path.join(ARTIFACTS, "window_child_frames.png"),
+                           desktop.extents(self.window.frame))
+
     def test_99_escape_ends_the_window(self):
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))
         desktop.press_keys("Escape")

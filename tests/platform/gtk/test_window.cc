@@ -36,6 +36,7 @@ constexpr std::uint32_t kMessageBoxRequest = kWmApp + 2;
 constexpr std::uint32_t kButtonStateRequest = kWmApp + 3;
 constexpr std::uint32_t kToolTipsRequest = kWmApp + 4;
 constexpr char kWindowClass[] = "QuillanGtkTestWindow";
+constexpr char kPanelClass[] = "QuillanGtkTestPanel";
 
 struct Control {
   const char* name;  // accessible name (UTF-8)
@@ -328,6 +329,16 @@ Hwnd BuildWindow() {
   AddControl(main, "标签2", kStaticClass, "结果：", kSsLeft, 0, {9, 114, 36, 22}, 7);
   AddControl(main, "标签5", kStaticClass, "目标：", kSsLeft, 0, {9, 44, 36, 22}, 8);
   AddControl(main, "标签1", kStaticClass, "", kSsLeft, kWsExStaticEdge, {3, 4, 406, 177}, 9);
+  // Two plain child windows with frames: a sunken client edge from the start, a thin border
+  // given later, as a component changes its border.
+  WindowClass panel_class;
+  panel_class.class_name = kPanelClass;
+  panel_class.window_proc = DefWindowProc;
+  RegisterClass(panel_class);
+  AddControl(main, "面板1", kPanelClass, "", 0, 0, {230, 182, 30, 10}, 11);
+  AddControl(main, "面板2", kPanelClass, "", 0, kWsExClientEdge, {340, 182, 30, 10}, 12);
+  SetWindowLongPtr(ControlNamed("面板1"), kGwlStyle,
+                   GetWindowLongPtr(ControlNamed("面板1"), kGwlStyle) | kWsBorder);
   AddToolbar(main);
   return main;
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/styles.h"
+#include "platform/window.h"
+
 namespace quillan::platform::gtk {
 namespace {
 
@@ -102,6 +105,51 @@ TEST(WidgetCssTest, CompactRulesParseWithoutErrors) {
                                   nullptr);
   g_object_unref(provider);
   EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+TEST(WidgetCssTest, FramesAreRingsAsWideAsTheirInsetsAndParse) {
+  struct Case {
+    const char* name;
+    std::uint32_t style;
+    std::uint32_t ex_style;
+    // The rings' top-left colours, from the outside in.
+    std::vector<std::string> rings;
+  };
+  const Case cases[] = {
+      {"none", 0, 0, {}},
+      {"thin border", kWsBorder, 0, {"#000000"}},
+      {"static edge", 0, kWsExStaticEdge, {"#a0a0a0"}},
+      {"client edge", 0, kWsExClientEdge, {"#a0a0a0", "#696969"}},
+      {"modal frame", 0, kWsExDlgModalFrame, {"#e3e3e3", "#ffffff", "#f0f0f0"}},
+      {"thick frame", kWsThickFrame, 0, {"#e3e3e3", "#ffffff", "#f0f0f0", "#f0f0f0"}},
+      {"border and client edge", kWsBorder, kWsExClientEdge, {"#000000", "#a0a0a0", "#696969"}},
+  };
+  for (const Case& c : cases) {
+    const std::string declaration = FrameShadowDeclaration(c.style, c.ex_style);
+    std::vector<std::string> spreads;
+    // Listed from the inside out, ring k spreading k pixels.
+    std::vector<std::string> rings;
+    for (std::size_t at = declaration.find("inset 1px 1px 0 "); at != std::string::npos;
+         at = declaration.find("inset 1px 1px 0 ", at + 1)) {
+      const std::size_t colour = declaration.find('#', at);
+      rings.insert(rings.begin(), declaration.substr(colour, 7));
+      spreads.insert(spreads.begin(),
+                     declaration.substr(at + 16, declaration.find("px", at + 16) - at - 16));
+    }
+    for (std::size_t k = 0; k < spreads.size(); ++k) {
+      EXPECT_EQ(spreads[k], std::to_string(k)) << c.name;
+    }
+    EXPECT_EQ(rings, c.rings) << c.name;
+    const Rect insets = FrameInsets(c.style, c.ex_style);
+    EXPECT_EQ(static_cast<int>(rings.size()), insets.left) << c.name;
+    if (declaration.empty()) continue;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    GError* error = nullptr;
+    const std::string sheet = "eventbox {" + declaration + "}";
+    EXPECT_TRUE(gtk_css_provider_load_from_data(provider, sheet.c_str(), -1, &error)) << c.name;
+    if (error != nullptr) g_error_free(error);
+    g_object_unref(provider);
+  }
 }
 
 }  // namespace
