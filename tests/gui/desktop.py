@@ -66,11 +66,11 @@ def click(x, y, button=1, repeat=1):
     _run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
 
-def drag(start, end, button=1):
+def drag(start, end, button=1, steps=5):
     move_pointer(*start)
     _run("xdotool", "mousedown", str(button))
-    # In steps, as a hand moves, so that the widget sees motion on the way.
-    steps = 5
+    # In steps, as a hand moves, so that the widget sees motion on the way (a drag and drop
+    # needs a few more, to start and then to find where it is over).
     for step in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * step // steps
         y = start[1] + (end[1] - start[1]) * step // steps

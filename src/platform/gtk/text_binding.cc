@@ -85,11 +85,59 @@ void TextBinding::ReportInsert(int char_offset, std::string_view utf8) {
     return;
   }
   if (messages->empty()) return;
-  const std::size_t at = ByteOffsetAt(char_offset);
+  PostText(ByteOffsetAt(char_offset), *messages);
+}
+
+void TextBinding::PostText(std::size_t at, const std::vector<CharMessage>& characters) {
   PostInput(control_, kWmDesktopSelect, at, static_cast<LParam>(at));
-  for (const CharMessage& message : *messages) {
+  for (const CharMessage& message : characters) {
     PostInput(control_, message.message, message.wparam, 1);
   }
+}
+
+void TextBinding::ConnectDragMove(GtkWidget* widget) {
+  signals_.Connect(widget, "drag-data-received", G_CALLBACK(OnDragDataReceived), this);
+}
+
+void TextBinding::OnDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                     GtkSelectionData*, guint, guint time, gpointer binding) {
+  auto* self = static_cast<TextBinding*>(binding);
+  if (gtk_drag_get_source_widget(context) != widget) return;
+  if (self->MoveWithin(context, self->DropOffset(widget, x, y), time)) {
+    g_signal_stop_emission_by_name(widget, "drag-data-received");
+  }
+}
+
+bool TextBinding::MoveWithin(GdkDragContext* context, int drop, guint time) {
+  if (gdk_drag_context_get_selected_action(context) != GDK_ACTION_MOVE) return false;
+  const TextSelection shown = selection_.shown();
+  const std::size_t start = std::min(shown.anchor, shown.caret);
+  const std::size_t end = std::max(shown.anchor, shown.caret);
+  const std::size_t at = ByteOffsetAt(drop);
+  if (start == end || menu_state_.read_only) return false;
+  // Dropped onto itself: nothing moves.
+  if (at >= start && at <= end) {
+    gtk_drag_finish(context, FALSE, FALSE, time);
+    return true;
+  }
+  // The moved text as the control holds it, line breaks as the widget shows them.
+  const std::string& utf8 = shown_.utf8();
+  const int first = shown_.CharOffsetOf(start);
+  const char* begin = g_utf8_offset_to_pointer(utf8.c_str(), first);
+  const char* stop = g_utf8_offset_to_pointer(begin, shown_.CharOffsetOf(end) - first);
+  const std::string moved(begin, static_cast<std::size_t>(stop - begin));
+  std::optional<std::vector<CharMessage>> characters = CharMessagesOf(moved);
+  if (!characters) return false;
+  // The control cuts the text out first; a drop after it lands that much earlier.
+  const std::size_t length = end - start;
+  const std::size_t target = at > end ? at - length : at;
+  PostInput(control_, kWmDesktopSelect, start, static_cast<LParam>(end));
+  PostInput(control_, kWmClear, 0, 0);
+  PostText(target, *characters);
+  // The moved text stays selected where it landed.
+  PostInput(control_, kWmDesktopSelect, target, static_cast<LParam>(target + length));
+  gtk_drag_finish(context, TRUE, FALSE, time);
+  return true;
 }
 
 void TextBinding::ReportDelete(int start, int end) {
@@ -152,6 +200,7 @@ EntryBinding::EntryBinding(ViewHost& host, Hwnd control, GtkEntry* entry)
   signals().Connect(entry, "notify::selection-bound", G_CALLBACK(OnSelectionNotify), this);
   signals().Connect(entry, "button-press-event", G_CALLBACK(OnButtonPress),
                     static_cast<TextBinding*>(this));
+  ConnectDragMove(GTK_WIDGET(entry));
 }
 
 void EntryBinding::ReplaceChars(int start, int removed, const std::string& inserted) {
@@ -173,6 +222,19 @@ TextBinding::CharSelection EntryBinding::WidgetSelection() const {
 
 void EntryBinding::SelectChars(CharSelection selection) {
   gtk_editable_select_region(GTK_EDITABLE(entry_), selection.anchor, selection.caret);
+}
+
+int EntryBinding::DropOffset(GtkWidget*, int x, int) const {
+  PangoLayout* layout = gtk_entry_get_layout(entry_);
+  int layout_x = 0;
+  int layout_y = 0;
+  gtk_entry_get_layout_offsets(entry_, &layout_x, &layout_y);
+  int index = 0;
+  int trailing = 0;
+  pango_layout_xy_to_index(layout, (x - layout_x) * PANGO_SCALE, 0, &index, &trailing);
+  const int text_index = gtk_entry_layout_index_to_text_index(entry_, index);
+  const char* text = gtk_entry_get_text(entry_);
+  return static_cast<int>(g_utf8_pointer_to_offset(text, text + text_index)) + trailing;
 }
 
 GdkRectangle EntryBinding::CaretRect() const {
@@ -220,6 +282,7 @@ TextViewBinding::TextViewBinding(ViewHost& host, Hwnd control, GtkTextView* view
   signals().Connect(buffer_, "mark-set", G_CALLBACK(OnMarkSet), this, /*after=*/true);
   signals().Connect(view, "button-press-event", G_CALLBACK(OnButtonPress),
                     static_cast<TextBinding*>(this));
+  ConnectDragMove(GTK_WIDGET(view));
   signals().Connect(view, "size-allocate", G_CALLBACK(OnSizeAllocate), this, /*after=*/true);
   signals().Connect(view, "style-updated", G_CALLBACK(OnStyleUpdated), this, /*after=*/true);
 }
@@ -372,6 +435,22 @@ void TextViewBinding::SelectChars(CharSelection selection) {
   gtk_text_buffer_get_iter_at_offset(buffer_, &anchor, selection.anchor);
   gtk_text_buffer_select_range(buffer_, &caret, &anchor);
   gtk_text_view_scroll_mark_onscreen(view_, gtk_text_buffer_get_insert(buffer_));
+}
+
+int TextViewBinding::DropOffset(GtkWidget*, int x, int y) const {
+  // Where GTK's drag has put its drop mark; the point itself otherwise.
+  GtkTextMark* mark = gtk_text_buffer_get_mark(buffer_, "gtk_drag_target");
+  GtkTextIter drop;
+  if (mark != nullptr) {
+    gtk_text_buffer_get_iter_at_mark(buffer_, &drop, mark);
+  } else {
+    int buffer_x = 0;
+    int buffer_y = 0;
+    gtk_text_view_window_to_buffer_coords(view_, GTK_TEXT_WINDOW_WIDGET, x, y, &buffer_x,
+                                          &buffer_y);
+    gtk_text_view_get_iter_at_location(view_, &drop, buffer_x, buffer_y);
+  }
+  return gtk_text_iter_get_offset(&drop);
 }
 
 GdkRectangle TextViewBinding::CaretRect() const {

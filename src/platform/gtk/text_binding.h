@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gtk/char_messages.h"
 #include "platform/gtk/display_lines.h"
 #include "platform/gtk/edit_context_menu.h"
 #include "platform/gtk/selection_sync.h"
@@ -77,6 +78,14 @@ class TextBinding {
   void OnWidgetSelectionChangedLater();
   // A left press reports the focus the click gives; a right press opens the context menu.
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer binding);
+  // Text dragged within the widget itself: GTK would insert it at the drop and then delete the
+  // selection it started from, by offsets that the insertion has made stale. The move goes to
+  // the control whole instead, in the control's offsets. `drop` is the widget offset of the
+  // drop; answers whether the drop was such a move (and is done with).
+  bool MoveWithin(GdkDragContext* context, int drop, guint time);
+  // Connects the handlers of drags within the widget (the subclass tells the drop offset).
+  void ConnectDragMove(GtkWidget* widget);
+  virtual int DropOffset(GtkWidget* widget, int x, int y) const = 0;
 
   SignalConnections& signals() { return signals_; }
 
@@ -84,6 +93,10 @@ class TextBinding {
   EditMenuState MenuState() const;
   TextSelection ToBytes(CharSelection selection) const;
   void Show(ShownText next);
+  void PostText(std::size_t at, const std::vector<CharMessage>& characters);
+  static void OnDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                 GtkSelectionData* data, guint info, guint time,
+                                 gpointer binding);
   static gboolean ReportSettledSelection(gpointer binding);
 
   ViewHost& host_;
@@ -110,6 +123,7 @@ class EntryBinding final : public TextBinding {
   void SelectChars(CharSelection selection) override;
   GtkWidget* Widget() const override { return GTK_WIDGET(entry_); }
   GdkRectangle CaretRect() const override;
+  int DropOffset(GtkWidget* widget, int x, int y) const override;
 
   static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
                            gpointer binding);
@@ -147,6 +161,7 @@ class TextViewBinding final : public TextBinding, public DisplayMap {
   void SelectChars(CharSelection selection) override;
   GtkWidget* Widget() const override { return GTK_WIDGET(view_); }
   GdkRectangle CaretRect() const override;
+  int DropOffset(GtkWidget* widget, int x, int y) const override;
 
   static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length,
                            gpointer binding);

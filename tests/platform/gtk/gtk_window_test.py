@@ -762,6 +762,66 @@ class WindowTest(unittest.TestCase):
         desktop.screenshot(os.path.join(ARTIFACTS, "window_child_frames.png"),
                            desktop.extents(self.window.frame))
 
+    def test_26_text_dragged_within_a_box_moves_in_the_control(self):
+        self.window.clear_input()
+        text = "甲乙ABC丙丁XYZ"
+        desktop.type_text(text)
+        self.window.wait_state(lambda s: s["controls"]["编辑框原文"]["text"] == text, "the text")
+        box = self.window.widget("编辑框原文", "text")
+        desktop.wait_until(lambda: desktop.text_of(box) == text, what="the text shown")
+
+        def end_point(offset):
+            """Just inside the right edge of character `offset`."""
+            x, y, width, height = box.queryText().getCharacterExtents(offset,
+                                                                       desktop.pyatspi.DESKTOP_COORDS)
+            return x + width - 2, y + height // 2
+
+        def past_the_end(offset):
+            """Beyond the last character `offset`, on its line."""
+            x, y = end_point(offset)
+            return x + 12, y
+
+        cases = [
+            # what is moved (characters), where it is dropped, the text and selection after
+            ("ABC forward to the end", (2, 5), lambda: past_the_end(len(text) - 1),
+             "甲乙丙丁XYZABC", ["甲乙丙丁XYZ", "ABC"]),
+            ("XYZ back to the start", (4, 7), lambda: desktop.character_point(box, 0),
+             "XYZ甲乙丙丁ABC", ["", "XYZ"]),
+        ]
+        for name, (first, last), drop, after, (before_moved, moved) in cases:
+            desktop.drag(desktop.character_point(box, first), end_point(last - 1))
+            start = gbk_length(desktop.text_of(box)[:first])
+            end = gbk_length(desktop.text_of(box)[:last])
+            self.window.wait_state(lambda s, r=[start, end]: sorted(
+                s["controls"]["编辑框原文"]["selection"]) == r, "%s: selected" % name)
+            # Pressed inside the selection, the text goes with the pointer.
+            desktop.drag(desktop.character_point(box, first + 1), drop(), steps=12)
+            at = gbk_length(before_moved)
+            state = self.window.wait_state(
+                lambda s, a=after: s["controls"]["编辑框原文"]["text"] == a, "%s: moved" % name)
+            self.assertEqual(sorted(state["controls"]["编辑框原文"]["selection"]),
+                             [at, at + gbk_length(moved)], "%s: the moved text selected" % name)
+            desktop.wait_until(lambda a=after: desktop.text_of(box) == a,
+                               what="%s: the box showing the control's text" % name)
+
+    def test_27_the_wheel_on_a_closed_combo_box_chooses_and_the_layer_hears_it(self):
+        combo = self.window.widget("组合框算法", "combo box")
+        self.focus_by_tab("组合框算法")
+        desktop.press_keys("Home")
+        self.window.wait_state(lambda s: s["controls"]["组合框算法"]["current"] == 0, "item 0")
+        self.window.seen.clear()
+        # Wheel down twice, then up once, over the closed box.
+        for button, current in ((5, 1), (5, 2), (4, 1)):
+            desktop.click(*desktop.center(combo), button=button)
+            state = self.window.wait_state(
+                lambda s, c=current: s["controls"]["组合框算法"]["current"] == c,
+                "item %d after the wheel" % current)
+            self.assertEqual(state["controls"]["组合框算法"]["dropped"], 0, "the list stays closed")
+            self.assertEqual(state["controls"]["组合框算法"]["text"], ITEMS[current])
+            self.window.wait_event(lambda e: e["event"] == "command" and e["control"] == "组合框算法"
+                                   and e["code"] == 1, "CBN_SELCHANGE for item %d" % current)
+        self.window.point_into_window()
+
     def test_99_escape_ends_the_window(self):
         desktop.click(*desktop.center(self.window.widget("编辑框原文", "text")))
         desktop.press_keys("Escape")
