@@ -4,7 +4,9 @@
 # (algorithm, a Chinese text and password, encryption, copy with its notice, paste,
 # decryption, both modes, the empty-password notice, Escape); the ciphertexts it copied from
 # the Windows clipboard must decrypt with the Linux quillan-cli. A screenshot of the window
-# is kept. The close button ends the tool, also when it is pressed while the tool starts.
+# is kept. The close button ends the tool, also when it is pressed while the tool starts. When
+# the window's monitor changes its scale (WM_DPICHANGED), the window and what is in it follow;
+# a screenshot at 150 % is kept as well.
 #
 #   tests/windows/e2e.sh [WINDOWS_BUILD_DIR [LINUX_QUILLAN_CLI [ALGORITHM_INDEX]]]
 #
@@ -119,6 +121,39 @@ else
   status=1
 fi
 
+# The window follows its monitor's scale, to 150 % and back (wine has one scale for all, so the
+# driver sends what Windows sends when the window moves to another monitor).
+wine "$quillan" >>"$out/quillan.log" 2>&1 &
+quillan_pid=$!
+(
+  for _ in $(seq 600); do
+    if [ -f "$out/ready_for_scaled_screenshot" ]; then
+      import -window root "$out/shot_150.png"
+      touch "$out/scaled_screenshot_taken"
+      exit 0
+    fi
+    sleep 0.1
+  done
+) &
+shooter_pid=$!
+scale_status=0
+wine "$driver" scale "$(winepath -w "$out")" | tr -d '\r' | tee -a "$out/driver.log" || scale_status=1
+kill "$shooter_pid" 2>/dev/null || true
+[ "$scale_status" = 0 ] || { echo "FAILED: the window does not follow its monitor's scale"; status=1; }
+scale_quillan_status=timeout
+for _ in $(seq 100); do
+  if ! kill -0 "$quillan_pid" 2>/dev/null; then
+    wait "$quillan_pid" && scale_quillan_status=0 || scale_quillan_status=$?
+    break
+  fi
+  sleep 0.1
+done
+quillan_pid=""
+if [ "$scale_quillan_status" != 0 ]; then
+  echo "FAILED: after the scale changes quillan.exe did not end with exit code 0 ($scale_quillan_status)"
+  status=1
+fi
+
 # A close that comes while the tool is still building its window (the driver asks as soon as
 # the window exists, or a moment later) ends it with exit code 0 every time.
 wine "$driver" early-close "$(winepath -w "$quillan")" 9 >"$out/early_close.log" 2>&1 || true
@@ -152,6 +187,6 @@ for mode in normal strong; do
   fi
 done
 
-echo "e2e: $(( $(date +%s) - start )) s; screenshot: $out/shot.png"
+echo "e2e: $(( $(date +%s) - start )) s; screenshots: $out/shot.png, $out/shot_150.png"
 [ "$status" = 0 ] && echo "e2e: passed" || echo "e2e: FAILED"
 exit "$status"

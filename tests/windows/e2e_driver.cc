@@ -7,6 +7,10 @@
 //
 //   quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR
 //   quillan_e2e_driver close        (closes the window by its close button instead)
+//   quillan_e2e_driver scale OUTPUT_DIR
+//                                   (tells the window that its monitor's scale changed, to 150 %
+//                                   and back, as Windows does with WM_DPICHANGED, and checks
+//                                   that it and its components grew and shrank with it)
 //   quillan_e2e_driver early-close QUILLAN_EXE STARTS
 //                                   (starts quillan.exe STARTS times and asks each to close as
 //                                   soon as its window exists, while it is still starting;
@@ -23,6 +27,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -344,9 +349,157 @@ int EarlyClose(const std::wstring& program, int starts) {
   return failures == 0 ? 0 : 1;
 }
 
+// What depends on the window's scale, in native pixels.
+struct Measures {
+  SIZE client{};        // the window's client area
+  SIZE input{};         // 目标：
+  int line_height = 0;  // where 目标：'s second line starts below its first
+  int list_field = 0;   // the height of 算法：'s field
+  int list_item = 0;    // the height of an item of its list
+  SIZE button{};        // a toolbar button
+
+  std::string Text() const {
+    char text[200];
+    std::snprintf(text, sizeof(text),
+                  "client %ldx%ld, 目标： %ldx%ld, line %d, list field %d item %d, button %ldx%ld",
+                  client.cx, client.cy, input.cx, input.cy, line_height, list_field, list_item,
+                  button.cx, button.cy);
+    return text;
+  }
+  friend bool operator==(const Measures& a, const Measures& b) { return a.Text() == b.Text(); }
+};
+
+SIZE SizeOf(const RECT& rect) { return SIZE{rect.right - rect.left, rect.bottom - rect.top}; }
+
+Measures Measure(HWND main, HWND input, HWND list, HWND toolbar) {
+  Measures measures;
+  RECT rect{};
+  ::GetClientRect(main, &rect);
+  measures.client = SizeOf(rect);
+  ::GetWindowRect(input, &rect);
+  measures.input = SizeOf(rect);
+  const auto second_line = static_cast<WPARAM>(::SendMessageW(input, EM_LINEINDEX, 1, 0));
+  const auto first = static_cast<DWORD>(::SendMessageW(input, EM_POSFROMCHAR, 0, 0));
+  const auto second = static_cast<DWORD>(::SendMessageW(input, EM_POSFROMCHAR, second_line, 0));
+  measures.line_height = static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+  measures.list_field = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, -1, 0));
+  measures.list_item = static_cast<int>(::SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
+  const auto button = static_cast<DWORD>(::SendMessageW(toolbar, TB_GETBUTTONSIZE, 0, 0));
+  measures.button = SIZE{LOWORD(button), HIWORD(button)};
+  return measures;
+}
+
+// Measures once the window has settled (the layer catches up with the desktop's change after
+// it, and the window follows the layer): two looks a moment apart that agree.
+Measures SettledMeasures(HWND main, HWND input, HWND list, HWND toolbar) {
+  Measures last = Measure(main, input, list, toolbar);
+  for (int look = 0; look < 40; ++look) {
+    ::Sleep(250);
+    const Measures now = Measure(main, input, list, toolbar);
+    if (now == last) return now;
+    last = now;
+  }
+  return last;
+}
+
+// WM_DPICHANGED as Windows sends it: the new pixels per inch, and the suggested window
+// rectangle in memory of the window's process (where the window reads it).
+bool SendDpiChanged(HWND main, int dpi, const RECT& suggested) {
+  DWORD process_id = 0;
+  ::GetWindowThreadProcessId(main, &process_id);
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  if (process == nullptr) return false;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+  DWORD_PTR result = 0;
+  const bool sent =
+      remote != nullptr && ::WriteProcessMemory(process, remote, &suggested, sizeof(RECT), nullptr) &&
+      ::SendMessageTimeoutW(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                            reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 10000, &result);
+  if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return sent;
+}
+
+// Whether `now` is `before` times `scale`, give or take `slack` (a share of it) and a pixel.
+bool Scaled(long before, long now, double scale, double slack) {
+  const double wanted = before * scale;
+  return std::abs(now - wanted) <= wanted * slack + 1;
+}
+
+int ScaleChange(HWND main) {
+  HWND input = FindByName(main, L"编辑框原文");
+  HWND list = FindByName(main, L"组合框算法");
+  HWND toolbar = FindByName(main, L"工具条1");
+  Check(input && list && toolbar, "the components are found by their names");
+  if (!(input && list && toolbar)) return 1;
+  SetText(input, L"第一行 line one\r\n第二行 line two");
+  const Measures before = SettledMeasures(main, input, list, toolbar);
+  Log("at 96 pixels per inch: " + before.Text());
+  RECT window{};
+  ::GetWindowRect(main, &window);
+
+  // 150 %: the desktop suggests a rectangle as large to the eye, at the same place.
+  constexpr double kScale = 1.5;
+  const SIZE outer = SizeOf(window);
+  const RECT larger{window.left, window.top, window.left + static_cast<LONG>(outer.cx * kScale),
+                    window.top + static_cast<LONG>(outer.cy * kScale)};
+  Check(SendDpiChanged(main, 144, larger), "WM_DPICHANGED to 144 pixels per inch is taken");
+  const Measures scaled = SettledMeasures(main, input, list, toolbar);
+  Log("at 144 pixels per inch: " + scaled.Text());
+  RECT now{};
+  ::GetWindowRect(main, &now);
+  Check(now.left == larger.left && now.top == larger.top,
+        "the window stays where it was (" + std::to_string(window.left) + "," +
+            std::to_string(window.top) + "; now " + std::to_string(now.left) + "," +
+            std::to_string(now.top) + ")");
+  // Boxes and the window's client area are the layer's sizes at the new scale: exact to a
+  // pixel or two of rounding.
+  Check(Scaled(before.client.cx, scaled.client.cx, kScale, 0) &&
+            Scaled(before.client.cy, scaled.client.cy, kScale, 0),
+        "the window's client area is half as large again");
+  Check(Scaled(before.input.cx, scaled.input.cx, kScale, 0) &&
+            Scaled(before.input.cy, scaled.input.cy, kScale, 0),
+        "目标： is half as large again");
+  // Texts follow the font, whose size the desktop rounds to whole pixels.
+  Check(Scaled(before.line_height, scaled.line_height, kScale, 0.15),
+        "目标：'s lines are half as tall again (the font grew)");
+  Check(Scaled(before.list_field, scaled.list_field, kScale, 0.2) &&
+            Scaled(before.list_item, scaled.list_item, kScale, 0.2),
+        "算法：'s field and items grew with the font");
+  // The buttons' pictures are drawn at the new scale, their texts in the larger font; the
+  // toolbar's own margins stay as the system sets them.
+  Check(Scaled(before.button.cx, scaled.button.cx, kScale, 0.25) &&
+            Scaled(before.button.cy, scaled.button.cy, kScale, 0.25),
+        "the toolbar's buttons grew with their pictures and texts");
+  WriteFile(L"ready_for_scaled_screenshot", L"");
+  WaitFor([&] { return FileExists(L"scaled_screenshot_taken"); }, 30);
+
+  // And back: everything as it was.
+  Check(SendDpiChanged(main, 96, window), "WM_DPICHANGED back to 96 pixels per inch is taken");
+  const Measures back = SettledMeasures(main, input, list, toolbar);
+  Log("back at 96 pixels per inch: " + back.Text());
+  Check(back == before, "back at 96 pixels per inch everything is as before");
+  ::GetWindowRect(main, &now);
+  Check(std::memcmp(&now, &window, sizeof(RECT)) == 0, "and the window is where it was");
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"scale") {
+    output_dir = argv[2];
+    HWND main = nullptr;
+    Check(WaitFor([&] { return (main = ::FindWindowW(kWindowClass, L"Quillan")) != nullptr; }, 60),
+          "the Quillan window opens");
+    if (main == nullptr) return 1;
+    Check(WaitFor([&] { return ::IsWindowVisible(main) && FindByName(main, L"工具条1") != nullptr; }),
+          "the window shows");
+    const int result = ScaleChange(main);
+    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(WaitFor([&] { return !::IsWindow(main); }), "Close closes the window");
+    return failures == 0 ? result : 1;
+  }
   if (argc == 4 && std::wstring(argv[1]) == L"early-close") {
     return EarlyClose(argv[2], _wtoi(argv[3]));
   }
@@ -366,7 +519,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc != 3) {
     std::fputs(
-        "usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR | close | early-close EXE STARTS\n",
+        "usage: quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR | close | scale OUTPUT_DIR |\n"
+        "       early-close EXE STARTS\n",
         stderr);
     return 2;
   }

@@ -80,9 +80,8 @@ void ComboBoxView::ApplyGeometry() {
   // The native window's height is the field's with the list dropped below it.
   const Rect rect = WindowRect();
   const int list_height = kComboBoxDefaultItemHeight * kVisibleItems + 2;
-  ::MoveWindow(native(), host().ToNative(rect.left), host().ToNative(rect.top),
-               host().ToNative(std::max(0, rect.Width())),
-               host().ToNative(std::max(0, rect.Height()) + list_height), TRUE);
+  ::MoveWindow(native(), ToNative(rect.left), ToNative(rect.top), ToNative(std::max(0, rect.Width())),
+               ToNative(std::max(0, rect.Height()) + list_height), TRUE);
 }
 
 void ComboBoxView::ApplyItems() {

@@ -1,7 +1,11 @@
 #include "platform/win32/native_images.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/win32/dpi.h"
+#include "platform/win32/scaled_image.h"
 
 namespace quillan::platform::win32 {
 
@@ -42,19 +46,21 @@ HICON NativeIcon(HIcon icon) {
   return native;
 }
 
-HIMAGELIST NativeImageList(HImageList list) {
+HIMAGELIST NativeImageList(HImageList list, int dpi) {
   const int count = ImageListGetImageCount(list);
   const Size size = ImageListGetIconSize(list);
   if (count <= 0 || size.width <= 0 || size.height <= 0) return nullptr;
-  HIMAGELIST native = ::ImageList_Create(size.width, size.height, ILC_COLOR32, count, 0);
+  const int width = std::clamp(ScaleToDpi(size.width, dpi), 1, kMaxImageSide);
+  const int height = std::clamp(ScaleToDpi(size.height, dpi), 1, kMaxImageSide);
+  HIMAGELIST native = ::ImageList_Create(width, height, ILC_COLOR32, count, 0);
   if (native == nullptr) return nullptr;
   for (int index = 0; index < count; ++index) {
     Image image;
     HBITMAP bitmap = nullptr;
-    if (ImageListGetImage(list, index, &image)) bitmap = BitmapOf(image);
+    if (ImageListGetImage(list, index, &image)) bitmap = BitmapOf(ScaledImage(image, width, height));
     if (bitmap == nullptr) {
       // An unreadable picture keeps its place, so that the indexes stay right.
-      Image blank = Image::Create(size.width, size.height).value_or(Image{});
+      Image blank = Image::Create(width, height).value_or(Image{});
       bitmap = BitmapOf(blank);
     }
     ::ImageList_Add(native, bitmap, nullptr);

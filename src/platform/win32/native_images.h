@@ -14,9 +14,10 @@ namespace quillan::platform::win32 {
 HBITMAP BitmapOf(const Image& image);
 // The layer's icon as a native one; null for none. The caller destroys it.
 HICON NativeIcon(HIcon icon);
-// The layer's image list as a native one (32-bit pictures with alpha); null for none or an
-// empty list. The caller destroys it.
-HIMAGELIST NativeImageList(HImageList list);
+// The layer's image list as a native one (32-bit pictures with alpha) with its pictures drawn
+// at `dpi` pixels per inch (the layer's are drawn at 96); null for none or an empty list. The
+// caller destroys it.
+HIMAGELIST NativeImageList(HImageList list, int dpi);
 
 }  // namespace quillan::platform::win32
 

@@ -4,6 +4,7 @@
 #include "platform/driver.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/win32/dpi.h"
 #include "platform/window.h"
 #include "platform/window_class.h"
 
@@ -66,8 +67,9 @@ bool ReportMouseButton(ViewHost& host, Hwnd target, UINT message, WPARAM wparam,
   }
   // A disabled window takes no mouse input.
   if (!IsWindowEnabled(target)) return true;
-  const int x = host.ToLayer(static_cast<short>(LOWORD(lparam)));
-  const int y = host.ToLayer(static_cast<short>(HIWORD(lparam)));
+  const int dpi = host.DpiOf(target);
+  const int x = ScaleFromDpi(static_cast<short>(LOWORD(lparam)), dpi);
+  const int y = ScaleFromDpi(static_cast<short>(HIWORD(lparam)), dpi);
   PostInput(target, layer_message, MouseKeyFlags(wparam),
             MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)));
   return true;

@@ -156,7 +156,7 @@ void ToolbarView::ApplyButtons() {
   for (std::size_t index = 0; index < buttons_.size(); ++index) {
     Rect rect;
     if (SendMessage(hwnd(), kTbGetItemRect, index, reinterpret_cast<LParam>(&rect)) != 0) {
-      ::SendMessageW(native(), TB_SETINDENT, host().ToNative(std::max(0, rect.left)), 0);
+      ::SendMessageW(native(), TB_SETINDENT, ToNative(std::max(0, rect.left)), 0);
       break;
     }
   }
@@ -167,7 +167,7 @@ void ToolbarView::ApplyImages() {
   constexpr UINT kSet[3] = {TB_SETIMAGELIST, TB_SETHOTIMAGELIST, TB_SETDISABLEDIMAGELIST};
   for (int i = 0; i < 3; ++i) {
     const auto list = static_cast<HImageList>(SendMessage(hwnd(), kGet[i], 0, 0));
-    HIMAGELIST native_list = NativeImageList(list);
+    HIMAGELIST native_list = NativeImageList(list, Dpi());
     ::SendMessageW(native(), kSet[i], 0, reinterpret_cast<LPARAM>(native_list));
     if (images_[i] != nullptr) ::ImageList_Destroy(images_[i]);
     images_[i] = native_list;
@@ -178,6 +178,14 @@ void ToolbarView::ApplyImages() {
   }
   ::SendMessageW(native(), TB_AUTOSIZE, 0, 0);
   ::InvalidateRect(native(), nullptr, TRUE);
+}
+
+void ToolbarView::ApplyScale() {
+  View::ApplyScale();
+  ShowingLayerState showing;
+  ApplyImages();
+  // The indent of the first button is in pixels too.
+  ApplyButtons();
 }
 
 void ToolbarView::ReportClick(std::int32_t command, bool arrow) {

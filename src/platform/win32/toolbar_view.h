@@ -23,6 +23,8 @@ class ToolbarView final : public View {
   bool OnCommand(WORD id, WORD code, LRESULT* result) override;
   bool OnNotify(NMHDR* header, LRESULT* result) override;
   bool OnButtonCommand(WORD command) override;
+  // The pictures are drawn again at the new scale, and the buttons sized to them.
+  void ApplyScale() override;
 
  protected:
   void ApplyOwn(WindowChange change) override;

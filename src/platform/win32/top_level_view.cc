@@ -8,6 +8,7 @@
 #include "platform/message_queue.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk_text.h"
 #include "platform/win32/native_images.h"
 #include "platform/window.h"
@@ -45,10 +46,17 @@ TopLevelView::TopLevelView(ViewHost& host, Hwnd hwnd, HWND owner)
                            title.c_str(), NativeTopLevelStyle(Style()), CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
                            ::GetModuleHandleW(nullptr), nullptr));
+  // The scale of the monitor it is made on; WM_DPICHANGED tells of another one later.
+  if (native() != nullptr) host.OnDpiChanged(hwnd, WindowDpi(native()));
 }
 
 TopLevelView::~TopLevelView() {
   if (icon_ != nullptr) ::DestroyIcon(icon_);
+}
+
+void TopLevelView::ApplyScale() {
+  ShowingLayerState showing;
+  ApplyFont();
 }
 
 void TopLevelView::ApplyOwn(WindowChange change) {
@@ -78,17 +86,35 @@ Point TopLevelView::LayerClientOrigin() const {
   return Point{rect.left + insets.left, rect.top + insets.top};
 }
 
+void TopLevelView::AddFrame(RECT* rect) const {
+  // The frame the window has now, where it has one to measure: it is what the desktop draws
+  // (at the window's scale, with the desktop's theme), whatever a computation from the styles
+  // would say.
+  RECT outer{};
+  RECT inner{};
+  if (!::IsIconic(native()) && ::GetWindowRect(native(), &outer) &&
+      ::GetClientRect(native(), &inner) && inner.right > 0 && inner.bottom > 0) {
+    ::MapWindowPoints(native(), nullptr, reinterpret_cast<POINT*>(&inner), 2);
+    rect->left -= inner.left - outer.left;
+    rect->top -= inner.top - outer.top;
+    rect->right += outer.right - inner.right;
+    rect->bottom += outer.bottom - inner.bottom;
+    return;
+  }
+  AdjustWindowRectForDpi(rect, static_cast<DWORD>(::GetWindowLongW(native(), GWL_STYLE)),
+                         static_cast<DWORD>(::GetWindowLongW(native(), GWL_EXSTYLE)), Dpi());
+}
+
 void TopLevelView::ApplyGeometry() {
   // The layer's client area is the native one, in the same place on the screen; the native
   // frame, whatever its size on this desktop, goes around it.
   const Point origin = LayerClientOrigin();
   Rect client;
   GetClientRect(hwnd(), &client);
-  RECT rect{host().ToNative(origin.x), host().ToNative(origin.y),
-            host().ToNative(origin.x + std::max(1, client.Width())),
-            host().ToNative(origin.y + std::max(1, client.Height()))};
-  ::AdjustWindowRectEx(&rect, static_cast<DWORD>(::GetWindowLongW(native(), GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongW(native(), GWL_EXSTYLE)));
+  RECT rect{ToNative(origin.x), ToNative(origin.y),
+            ToNative(origin.x + std::max(1, client.Width())),
+            ToNative(origin.y + std::max(1, client.Height()))};
+  AddFrame(&rect);
   placed_origin_ = origin;
   ::SetWindowPos(native(), nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -169,7 +195,7 @@ void TopLevelView::ReportMove() {
   if (::IsIconic(native())) return;
   POINT corner{0, 0};
   ::ClientToScreen(native(), &corner);
-  const Point origin{host().ToLayer(corner.x), host().ToLayer(corner.y)};
+  const Point origin{ToLayer(corner.x), ToLayer(corner.y)};
   // Where the layer put it (or where a report already went): nothing new.
   if (origin == placed_origin_ || origin == LayerClientOrigin()) return;
   placed_origin_ = origin;
@@ -184,6 +210,20 @@ LRESULT TopLevelView::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
       // The layer decides whether the window closes.
       PostInput(hwnd(), kWmSysCommand, kScClose, 0);
       return 0;
+    case WM_DPICHANGED: {
+      // The window is now on a monitor of another scale (or the user changed the scale):
+      // everything inside is shown at the new one, and the window takes the place and size
+      // the desktop suggests, which keep it where the user put it and as large to the eye.
+      host().OnDpiChanged(hwnd(), LOWORD(wparam));
+      if (const auto* suggested = reinterpret_cast<const RECT*>(lparam)) {
+        ::SetWindowPos(native(), nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      // Every part was drawn at the old scale; overlapping labels repaint only in part.
+      ::RedrawWindow(native(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
       const LRESULT result = PassOn(message, wparam, lparam);
       if (!ShowingLayerState::Active()) ReportMove();

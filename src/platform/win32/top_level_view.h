@@ -14,6 +14,10 @@ class TopLevelView final : public ContainerView {
   TopLevelView(ViewHost& host, Hwnd hwnd, HWND owner);
   ~TopLevelView() override;
 
+  // The window keeps the place and size the desktop gave it for the new scale; the font of
+  // the window itself follows.
+  void ApplyScale() override;
+
  protected:
   void ApplyOwn(WindowChange change) override;
   void ApplyGeometry() override;
@@ -28,6 +32,8 @@ class TopLevelView final : public ContainerView {
   // Where the client area's top-left corner is on the screen as the layer places the window
   // (layer pixels).
   Point LayerClientOrigin() const;
+  // Widens a client rectangle (native pixels, on the screen) by the window's frame.
+  void AddFrame(RECT* rect) const;
   void ReportMove();
   void RestoreLayerFocus();
 

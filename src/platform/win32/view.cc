@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/styles.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk_text.h"
 #include "platform/window.h"
 
@@ -118,6 +119,10 @@ Hwnd View::TopLevel() const {
 
 bool View::NeedsRebuild() const { return ((Style() & kWsChild) == 0) != top_level_; }
 
+int View::ToNative(int layer_pixels) const { return ScaleToDpi(layer_pixels, Dpi()); }
+
+int View::ToLayer(int native_pixels) const { return ScaleFromDpi(native_pixels, Dpi()); }
+
 std::uint32_t View::Style() const {
   return static_cast<std::uint32_t>(GetWindowLongPtr(hwnd_, kGwlStyle));
 }
@@ -187,11 +192,16 @@ void View::ApplyAll() {
   ApplyOwn(WindowChange::kDropDown);
 }
 
+void View::ApplyScale() {
+  ShowingLayerState showing;
+  ApplyFont();
+  ApplyGeometry();
+}
+
 void View::ApplyGeometry() {
   const Rect rect = WindowRect();
-  ::MoveWindow(native_, host_.ToNative(rect.left), host_.ToNative(rect.top),
-               host_.ToNative(std::max(0, rect.Width())), host_.ToNative(std::max(0, rect.Height())),
-               TRUE);
+  ::MoveWindow(native_, ToNative(rect.left), ToNative(rect.top),
+               ToNative(std::max(0, rect.Width())), ToNative(std::max(0, rect.Height())), TRUE);
 }
 
 void View::ApplyVisibility() {
@@ -204,7 +214,7 @@ void View::ApplyVisibility() {
 }
 
 void View::ApplyFont() {
-  HFONT font = host_.NativeFont(GetWindowFont(hwnd_));
+  HFONT font = host_.NativeFont(GetWindowFont(hwnd_), Dpi());
   if (font == font_) return;
   font_ = font;
   ::SendMessageW(native_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

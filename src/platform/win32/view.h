@@ -32,12 +32,14 @@ class ViewHost {
   virtual View* FindNativeView(HWND native) = 0;
   // The desktop's warning sound, for input the layer cannot take.
   virtual void Beep() = 0;
-  // The native font for a layer font (the desktop's interface font for the default one);
-  // owned by the host.
-  virtual HFONT NativeFont(HFont font) = 0;
-  // Layer pixels (96 per inch) to native pixels and back.
-  virtual int ToNative(int layer_pixels) const = 0;
-  virtual int ToLayer(int native_pixels) const = 0;
+  // The native font for a layer font (the desktop's interface font for the default one) at
+  // `dpi` pixels per inch; owned by the host.
+  virtual HFONT NativeFont(HFont font, int dpi) = 0;
+  // The pixels per inch that the window is shown at: those of its top-level window's monitor.
+  virtual int DpiOf(Hwnd hwnd) const = 0;
+  // The top-level window is now shown at `dpi` pixels per inch (it was made, or it moved to a
+  // monitor of another scale): the views inside it show themselves at that scale.
+  virtual void OnDpiChanged(Hwnd top_level, int dpi) = 0;
   // Takes a native keyboard message of a window of the top-level window `top_level` to the
   // layer; true when it is taken (the native window must not see it).
   virtual bool OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
@@ -97,6 +99,9 @@ class View {
   Hwnd TopLevel() const;
   // Gives the native keyboard focus to the view's window.
   void TakeFocus();
+  // Shows again what depends on the scale (font, place and size, pictures), after the
+  // window's pixels per inch changed.
+  virtual void ApplyScale();
 
  protected:
   // Called once by the subclass's constructor with the native window it made.
@@ -115,6 +120,10 @@ class View {
   virtual HWND FocusTarget() const { return native_; }
 
   ViewHost& host() const { return host_; }
+  // Layer pixels (96 per inch) to native pixels at the window's scale, and back.
+  int Dpi() const { return host_.DpiOf(hwnd_); }
+  int ToNative(int layer_pixels) const;
+  int ToLayer(int native_pixels) const;
   std::uint32_t Style() const;
   std::uint32_t ExStyle() const;
   // The rectangle in the parent's client coordinates (on the screen for a top-level window),

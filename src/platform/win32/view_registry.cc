@@ -9,6 +9,7 @@
 #include "platform/styles.h"
 #include "platform/win32/combo_box_view.h"
 #include "platform/win32/container_view.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/edit_view.h"
 #include "platform/win32/gbk_text.h"
 #include "platform/win32/static_view.h"
@@ -40,8 +41,8 @@ std::unique_ptr<View> MakeView(ViewHost& host, Hwnd hwnd, HWND parent, bool top_
 
 }  // namespace
 
-ViewRegistry::ViewRegistry(std::function<void()> beep, int dpi)
-    : beep_(beep), dpi_(dpi > 0 ? dpi : 96), keyboard_(beep) {}
+ViewRegistry::ViewRegistry(std::function<void()> beep, int system_dpi)
+    : beep_(beep), system_dpi_(system_dpi > 0 ? system_dpi : kLayerDpi), keyboard_(beep) {}
 
 ViewRegistry::~ViewRegistry() {
   std::vector<Hwnd> top_levels;
@@ -49,8 +50,10 @@ ViewRegistry::~ViewRegistry() {
     if (parent == kNullHwnd) top_levels.push_back(hwnd);
   }
   for (Hwnd hwnd : top_levels) DestroyTree(hwnd);
-  for (const auto& [handle, font] : fonts_) ::DeleteObject(font);
-  if (default_font_ != nullptr) ::DeleteObject(default_font_);
+  for (const auto& [key, font] : fonts_) ::DeleteObject(font);
+  for (const auto& [dpi, font] : default_fonts_) {
+    if (font != ::GetStockObject(DEFAULT_GUI_FONT)) ::DeleteObject(font);
+  }
 }
 
 View* ViewRegistry::FindView(Hwnd hwnd) {
@@ -63,9 +66,31 @@ View* ViewRegistry::FindNativeView(HWND native) {
   return it == natives_.end() ? nullptr : it->second;
 }
 
-int ViewRegistry::ToNative(int layer_pixels) const { return ::MulDiv(layer_pixels, dpi_, 96); }
+int ViewRegistry::ToNative(int layer_pixels) const {
+  return ScaleToDpi(layer_pixels, system_dpi_);
+}
 
-int ViewRegistry::ToLayer(int native_pixels) const { return ::MulDiv(native_pixels, 96, dpi_); }
+int ViewRegistry::ToLayer(int native_pixels) const {
+  return ScaleFromDpi(native_pixels, system_dpi_);
+}
+
+int ViewRegistry::DpiOf(Hwnd hwnd) const {
+  while (hwnd != kNullHwnd && IsChildWindow(hwnd)) hwnd = GetParent(hwnd);
+  const auto found = dpis_.find(hwnd);
+  return found == dpis_.end() ? system_dpi_ : found->second;
+}
+
+void ViewRegistry::OnDpiChanged(Hwnd top_level, int dpi) {
+  if (dpi <= 0) return;
+  int& current = dpis_[top_level];
+  if (current == dpi) return;
+  current = dpi;
+  std::vector<View*> inside;
+  for (const auto& [hwnd, view] : views_) {
+    if (view->TopLevel() == top_level) inside.push_back(view.get());
+  }
+  for (View* view : inside) view->ApplyScale();
+}
 
 bool ViewRegistry::OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
                                      LPARAM lparam) {
@@ -82,27 +107,24 @@ Hwnd ViewRegistry::KeyTarget(Hwnd top_level) const {
   return top_level;
 }
 
-HFONT ViewRegistry::NativeFont(HFont font) {
+HFONT ViewRegistry::NativeFont(HFont font, int dpi) {
   LogFont info;
   if (font == kNullFont || IsDefaultGuiFont(font) || !GetFontInfo(font, &info)) {
-    if (default_font_ == nullptr) {
+    HFONT& made = default_fonts_[dpi];
+    if (made == nullptr) {
       // The desktop's own interface font, as the default font is on the classic desktop.
-      NONCLIENTMETRICSW metrics{};
-      metrics.cbSize = sizeof(metrics);
-      if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-        default_font_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
-      }
-      if (default_font_ == nullptr) {
-        default_font_ = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-      }
+      LOGFONTW message_font{};
+      if (MessageFontForDpi(dpi, &message_font)) made = ::CreateFontIndirectW(&message_font);
+      if (made == nullptr) made = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     }
-    return default_font_;
+    return made;
   }
-  const auto key = static_cast<std::uint32_t>(font);
+  const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(font)} << 32) |
+                            static_cast<std::uint32_t>(dpi);
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
   LOGFONTW native{};
-  native.lfHeight = ToNative(info.height);
-  native.lfWidth = ToNative(info.width);
+  native.lfHeight = ScaleToDpi(info.height, dpi);
+  native.lfWidth = ScaleToDpi(info.width, dpi);
   native.lfEscapement = info.escapement;
   native.lfOrientation = info.orientation;
   native.lfWeight = info.weight;
@@ -218,6 +240,7 @@ void ViewRegistry::DestroyTree(Hwnd hwnd) {
   std::unique_ptr<View> view = std::move(it->second);
   views_.erase(it);
   parents_.erase(hwnd);
+  dpis_.erase(hwnd);
   natives_.erase(view->native());
   view.reset();
 }

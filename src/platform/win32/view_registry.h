@@ -22,8 +22,9 @@ namespace quillan::platform::win32 {
 
 class ViewRegistry final : public ViewHost {
  public:
-  // `dpi`: the screen's pixels per inch; the layer works at 96.
-  ViewRegistry(std::function<void()> beep, int dpi);
+  // `system_dpi`: the screen's pixels per inch, for the screen as a whole and for windows
+  // until they know their own; the layer works at 96.
+  ViewRegistry(std::function<void()> beep, int system_dpi);
   ~ViewRegistry() override;
   ViewRegistry(const ViewRegistry&) = delete;
   ViewRegistry& operator=(const ViewRegistry&) = delete;
@@ -34,13 +35,17 @@ class ViewRegistry final : public ViewHost {
   View* FindView(Hwnd hwnd) override;
   View* FindNativeView(HWND native) override;
   void Beep() override { beep_(); }
-  HFONT NativeFont(HFont font) override;
-  int ToNative(int layer_pixels) const override;
-  int ToLayer(int native_pixels) const override;
+  HFONT NativeFont(HFont font, int dpi) override;
+  int DpiOf(Hwnd hwnd) const override;
+  void OnDpiChanged(Hwnd top_level, int dpi) override;
   bool OnKeyboardMessage(Hwnd top_level, HWND native, UINT message, WPARAM wparam,
                          LPARAM lparam) override;
   void ReleaseKeys() override { keyboard_.ReleaseKeys(); }
   void OnFocusReported(Hwnd hwnd) override { reported_focus_ = hwnd; }
+
+  // Layer pixels to native pixels of the screen as a whole (its size, the pointer), and back.
+  int ToNative(int layer_pixels) const;
+  int ToLayer(int native_pixels) const;
 
   KeyboardInput& keyboard() { return keyboard_; }
   // The native window of the window's top-level window, null when it has none.
@@ -63,14 +68,16 @@ class ViewRegistry final : public ViewHost {
   Hwnd KeyTarget(Hwnd top_level) const;
 
   std::function<void()> beep_;
-  const int dpi_;
+  const int system_dpi_;
   KeyboardInput keyboard_;
   std::unordered_map<Hwnd, std::unique_ptr<View>> views_;
   std::unordered_map<HWND, View*> natives_;
   std::unordered_map<Hwnd, Hwnd> parents_;  // kNullHwnd for a top-level window
-  std::unordered_map<std::uint32_t, HFONT> fonts_;
+  std::unordered_map<Hwnd, int> dpis_;      // of the top-level windows
+  // Native fonts by layer font and pixels per inch; the desktop's font by pixels per inch.
+  std::unordered_map<std::uint64_t, HFONT> fonts_;
+  std::unordered_map<int, HFONT> default_fonts_;
   Hwnd reported_focus_ = kNullHwnd;
-  HFONT default_font_ = nullptr;
   // Changes that arrive while another is being shown (a window procedure that the showing
   // ran changed something) wait for it to finish.
   int depth_ = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/focus.h"
 #include "platform/win32/clipboard_text.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/gbk_text.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/view_registry.h"
@@ -23,13 +24,6 @@ constexpr int kMaxDispatchesPerTurn = 100;
 constexpr wchar_t kMessageWindowClass[] = L"QuillanDriverMessages";
 // Sent to the message window when another thread queued changes.
 constexpr UINT kShowQueuedChanges = WM_APP + 1;
-
-int ScreenDpi() {
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = screen == nullptr ? 96 : ::GetDeviceCaps(screen, LOGPIXELSY);
-  if (screen != nullptr) ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
-}
 
 }  // namespace
 
@@ -127,7 +121,7 @@ Win32Driver::Win32Driver() : impl_(std::make_unique<Impl>()) {
     ::SetWindowLongPtrW(impl_->message_window, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(impl_.get()));
   }
-  impl_->views = std::make_unique<ViewRegistry>([this] { Beep(); }, ScreenDpi());
+  impl_->views = std::make_unique<ViewRegistry>([this] { Beep(); }, SystemDpi());
 }
 
 Win32Driver::~Win32Driver() {
