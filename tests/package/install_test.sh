@@ -40,7 +40,14 @@ if dpkg-query -W -f='${Status}' quillan 2>/dev/null | grep -q "install ok instal
   $sudo apt-get purge -y -q quillan >/dev/null
 fi
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "$deb" >"$scratch/apt.log" 2>&1 ||
+# Minimal systems (Debian's slim images) tell dpkg to leave manual pages out; the test wants
+# to see the package's own.
+apt_options=()
+if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+  apt_options+=(-o "DPkg::Options::=--path-include=/usr/share/man/man1/quillan*")
+fi
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${apt_options[@]}" "$deb" \
+  >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log"; fail "apt-get install failed"; }
 installed=1
 dpkg-query -L quillan >"$scratch/listed"
