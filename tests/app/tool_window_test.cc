@@ -120,13 +120,26 @@ TEST_F(ToolWindowTest, TheWindowLooksAsDescribed) {
   EXPECT_FALSE(Pressed(kStrengthenButton));
 }
 
-TEST_F(ToolWindowTest, TabVisitsTheListThePasswordTheResultAndTheInput) {
+TEST_F(ToolWindowTest, TabVisitsTheListThePasswordTheResultTheInputAndTheToolbar) {
   EXPECT_EQ(platform::GetFocus(), Handle(kAlgorithmList));
-  for (std::uint32_t unit : {kPasswordBox, kResultBox, kInputBox, kAlgorithmList}) {
+  for (std::uint32_t unit : {kPasswordBox, kResultBox, kInputBox, kToolbar, kAlgorithmList}) {
     automation_.PressKey(platform::GetFocus(), platform::kVkTab);
     Pump();
     EXPECT_EQ(platform::GetFocus(), Handle(unit)) << std::hex << unit;
   }
+}
+
+TEST_F(ToolWindowTest, SpaceAndEnterPressTheToolbarButtonTheKeyboardIsOn) {
+  platform::SetFocus(Handle(kToolbar));
+  Pump();
+  // 加强, the first button, takes the keyboard; Space switches the strengthened mode on and
+  // Enter off again, as clicks do.
+  for (std::uint32_t key : {platform::kVkSpace, platform::kVkReturn}) {
+    automation_.PressKey(Handle(kToolbar), key);
+    Pump();
+    EXPECT_EQ(Pressed(kStrengthenButton), key == platform::kVkSpace) << key;
+  }
+  EXPECT_EQ(platform::GetFocus(), Handle(kToolbar)) << "Enter stays with the toolbar";
 }
 
 TEST_F(ToolWindowTest, BeforeAnAlgorithmIsChosenEncryptionGivesTheEmptyText) {
