@@ -43,6 +43,7 @@ constexpr wchar_t kNameProperty[] = L"QuillanAccessibleName";
 constexpr wchar_t kNoticeTitle[] = L"提示信息";
 constexpr wchar_t kPasswordMissing[] = L"请输入密码。";
 constexpr wchar_t kCopiedNotice[] = L"加密内容已复制到粘贴板！";
+constexpr wchar_t kUnusableCharacter[] = L"粘贴板上的文字含有不能使用的字符：";
 constexpr wchar_t kPlainText[] = L"今天下午三点见，不见不散。Meet at 3 pm.";
 constexpr wchar_t kPassword[] = L"芝麻开门 sesame";
 // Not in GBK: the boxes must refuse it.
@@ -591,10 +592,15 @@ int wmain(int argc, wchar_t** argv) {
   ::Sleep(1500);
   Check(::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) == 0, "the list stays closed");
 
-  // A text that GBK cannot hold never enters a box.
-  SetText(input, kOutsideGbk);
-  ::Sleep(500);
-  Check(TextOf(input).empty(), "a text outside GBK is refused (the box stays empty)");
+  // A text that GBK cannot hold never enters a box (nor one with a private-use character,
+  // which Windows' code page 936 gives GBK's user-defined areas and GBK elsewhere does not).
+  for (const auto& [refused, name] :
+       {std::pair<std::wstring, std::string>{kOutsideGbk, "한"},
+        std::pair<std::wstring, std::string>{L"私\xE000用", "U+E000"}}) {
+    SetText(input, refused);
+    ::Sleep(500);
+    Check(TextOf(input).empty(), "a text with " + name + " is refused (the box stays empty)");
+  }
 
   // The text without a password: the notice, and nothing changes.
   SetText(input, kPlainText);
@@ -650,11 +656,21 @@ int wmain(int argc, wchar_t** argv) {
     Check(decrypted, mode + " 解密 gives the text back (" + Utf8(plain) + ")");
   }
 
-  // A clipboard text that GBK cannot hold pastes as no text.
-  SetClipboard(kOutsideGbk);
-  press(paste);
-  Check(WaitFor([&] { return TextOf(input).empty(); }),
-        "粘贴 of a text outside GBK leaves 目标： empty");
+  // A clipboard text that GBK cannot hold is not pasted: the notice names the character that
+  // stands in the way (as on Linux; a private-use character too, which Windows' code page 936
+  // would give GBK's user-defined areas), and the boxes stay as they were.
+  const std::wstring pasted_before = TextOf(input);
+  const std::wstring result_before = TextOf(result);
+  for (const auto& [text, name] : {std::pair<std::wstring, std::wstring>{kOutsideGbk, L"U+D55C"},
+                                   std::pair<std::wstring, std::wstring>{L"私\xE000用", L"U+E000"}}) {
+    SetClipboard(text);
+    press(paste);
+    AnswerNotice(process_id, kUnusableCharacter + name, "粘贴 of " + Utf8(name));
+    Check(TextOf(input) == pasted_before && TextOf(result) == result_before,
+          "粘贴 of " + Utf8(name) + " changes no box");
+  }
+  SetText(input, L"");
+  Check(WaitFor([&] { return TextOf(input).empty(); }), "目标： emptied");
   // A click puts the focus into 目标：, and keys typed there go to the layer's box.
   ::PostMessageW(input, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ::PostMessageW(input, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));

@@ -1,5 +1,6 @@
 #include "platform/win32/clipboard_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/gbk_text.h"
@@ -37,6 +38,33 @@ std::optional<std::string> LayerClipboardText(std::wstring_view text) {
     }
   }
   return Utf16ToGbk(lines);
+}
+
+std::optional<char32_t> FirstCharacterGbkCannotHold(std::wstring_view text) {
+  // Pieces of a few thousand units are converted whole; only the first piece that fails is
+  // looked at character by character.
+  constexpr std::size_t kPiece = 4096;
+  auto is_high = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  auto is_low = [](wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.size(), start + kPiece);
+    // A surrogate pair stays in one piece.
+    if (end < text.size() && is_low(text[end]) && is_high(text[end - 1])) ++end;
+    if (!Utf16ToGbk(text.substr(start, end - start))) {
+      for (std::size_t at = start; at < end;) {
+        const bool pair = at + 1 < end && is_high(text[at]) && is_low(text[at + 1]);
+        const std::size_t length = pair ? 2 : 1;
+        if (!Utf16ToGbk(text.substr(at, length))) {
+          if (!pair) return static_cast<char32_t>(text[at]);
+          return 0x10000 + ((static_cast<char32_t>(text[at]) - 0xD800) << 10) +
+                 (static_cast<char32_t>(text[at + 1]) - 0xDC00);
+        }
+        at += length;
+      }
+    }
+    start = end;
+  }
+  return std::nullopt;
 }
 
 bool WriteClipboard(HWND owner, const std::optional<std::wstring>& text) {

@@ -18,6 +18,10 @@ std::wstring DesktopClipboardText(std::string_view gbk);
 // lines so) becomes "\r\n", as edit boxes break lines; nothing when GBK cannot hold it.
 std::optional<std::string> LayerClipboardText(std::wstring_view text);
 
+// The first character of a clipboard text that GBK cannot hold (a private-use character
+// among them), as a code point; nothing when GBK holds them all. Linear in the text's length.
+std::optional<char32_t> FirstCharacterGbkCannotHold(std::wstring_view text);
+
 // The clipboard itself, opened for `owner` (another program may hold it for a moment: the
 // calls try again for a while). Writing nothing empties it. False when it cannot be opened
 // or written.

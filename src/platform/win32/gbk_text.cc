@@ -2,118 +2,52 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <memory>
-#include <mutex>
 
+#include "platform/win32/code_page.h"
 #include "platform/win32/windows_api.h"
 
 namespace quillan::platform::win32 {
 namespace {
 
-constexpr UINT kCodePage = 936;
 constexpr wchar_t kReplacement = 0xFFFD;
-constexpr int kLeadFirst = 0x81;
-constexpr int kLeadLast = 0xFE;
-constexpr int kTrailFirst = 0x40;
-constexpr int kTrailLast = 0xFE;
-constexpr int kTrailCount = kTrailLast - kTrailFirst + 1;
 
-// Code page 936 in both directions, read once from the system's own tables, so that the
-// boxes take exactly the characters that the rest of the program converts.
-struct CodePageTables {
-  // The unit of a single byte (0 for none) and of each lead/trail pair.
-  std::array<wchar_t, 256> single{};
-  std::vector<wchar_t> pairs;
-  // The GBK code of each unit: a single byte below 0x100, (lead << 8) | trail otherwise;
-  // 0 for none (U+0000 itself is the byte 0).
-  std::vector<std::uint16_t> codes;
-
-  CodePageTables() : pairs((kLeadLast - kLeadFirst + 1) * kTrailCount), codes(0x10000) {
-    for (int byte = 0; byte < 0x80; ++byte) {
-      single[byte] = static_cast<wchar_t>(byte);
-      codes[byte] = static_cast<std::uint16_t>(byte);
-    }
+// The lead bytes of double-byte characters, as the conversion sees them.
+struct LeadBytes {
+  std::array<bool, 256> lead{};
+  LeadBytes() {
     for (int byte = 0x80; byte < 0x100; ++byte) {
-      if (byte >= kLeadFirst && byte <= kLeadLast) continue;
-      const char in = static_cast<char>(byte);
-      wchar_t out = 0;
-      if (::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, &in, 1, &out, 1) == 1 &&
-          out != kReplacement && codes[out] == 0) {
-        single[byte] = out;
-        codes[out] = static_cast<std::uint16_t>(byte);
-      }
+      lead[byte] = ::IsDBCSLeadByteEx(os::win32::kGbkCodePage, static_cast<BYTE>(byte)) != 0;
     }
-    for (int lead = kLeadFirst; lead <= kLeadLast; ++lead) {
-      for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-        if (trail == 0x7F) continue;
-        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        wchar_t out = 0;
-        if (::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, in, 2, &out, 1) != 1 ||
-            out == kReplacement || (out >= 0xD800 && out <= 0xDFFF)) {
-          continue;
-        }
-        pairs[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)] = out;
-        // The first code of a character that has two stays its code.
-        if (codes[out] == 0 && out >= 0x80) codes[out] = static_cast<std::uint16_t>((lead << 8) | trail);
-      }
-    }
-  }
-
-  // The unit of the pair, 0 when it is no character.
-  wchar_t Pair(unsigned char lead, unsigned char trail) const {
-    if (lead < kLeadFirst || lead > kLeadLast || trail < kTrailFirst || trail > kTrailLast) {
-      return 0;
-    }
-    return pairs[(lead - kLeadFirst) * kTrailCount + (trail - kTrailFirst)];
   }
 };
 
-const CodePageTables& Tables() {
-  static const CodePageTables* const tables = new CodePageTables();
-  return *tables;
+bool IsLeadByte(unsigned char byte) {
+  static const LeadBytes* const bytes = new LeadBytes();
+  return bytes->lead[byte];
 }
 
 }  // namespace
 
+// The one conversion of the program (platform/win32/code_page.h), so that a box takes exactly
+// the texts that the rest of the program converts: GBK's user-defined areas, which code page
+// 936 maps to private-use characters, are no characters here either.
 std::optional<std::string> Utf16ToGbk(std::wstring_view text) {
-  const CodePageTables& tables = Tables();
-  std::string gbk;
-  gbk.reserve(text.size() * 2);
-  for (wchar_t unit : text) {
-    if (unit == 0) {
-      gbk.push_back('\0');
-      continue;
-    }
-    const std::uint16_t code = tables.codes[static_cast<std::uint16_t>(unit)];
-    if (code == 0) return std::nullopt;
-    if (code >= 0x100) gbk.push_back(static_cast<char>(code >> 8));
-    gbk.push_back(static_cast<char>(code & 0xFF));
-  }
-  return gbk;
+  return os::win32::Utf16ToGbk(text);
 }
 
-std::wstring GbkToUtf16(std::string_view gbk) { return ShownText(gbk).utf16(); }
+std::wstring GbkToUtf16(std::string_view gbk) { return os::win32::GbkToUtf16(gbk); }
 
-ShownText::ShownText(std::string_view gbk) : gbk_(gbk) {
-  const CodePageTables& tables = Tables();
-  utf16_.reserve(gbk_.size());
-  unit_starts_.reserve(gbk_.size() + 1);
+ShownText::ShownText(std::string_view gbk) : gbk_(gbk), utf16_(os::win32::GbkToUtf16(gbk)) {
+  // Each unit stands for one character of the text: one byte, or a lead byte and its trail,
+  // or one byte that starts no character (shown as U+FFFD; decoding goes on at the next byte).
+  // A double-byte character is never U+FFFD, so the units say where each one starts.
+  unit_starts_.reserve(utf16_.size() + 1);
   std::size_t in = 0;
-  while (in < gbk_.size()) {
+  for (const wchar_t unit : utf16_) {
+    unit_starts_.push_back(std::min(in, gbk_.size()));
+    if (in >= gbk_.size()) continue;  // (never: a unit per character)
     const auto byte = static_cast<unsigned char>(gbk_[in]);
-    unit_starts_.push_back(in);
-    if (byte >= kLeadFirst && byte <= kLeadLast && in + 1 < gbk_.size()) {
-      const wchar_t pair = tables.Pair(byte, static_cast<unsigned char>(gbk_[in + 1]));
-      if (pair != 0) {
-        utf16_.push_back(pair);
-        in += 2;
-        continue;
-      }
-    }
-    const wchar_t single = tables.single[byte];
-    utf16_.push_back(single != 0 || byte == 0 ? single : kReplacement);
-    ++in;
+    in += byte >= 0x80 && IsLeadByte(byte) && in + 1 < gbk_.size() && unit != kReplacement ? 2 : 1;
   }
   unit_starts_.push_back(gbk_.size());
 }

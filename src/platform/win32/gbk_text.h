@@ -13,10 +13,12 @@
 namespace quillan::platform::win32 {
 
 // GBK bytes of a UTF-16 text, or nothing when a unit has no GBK form (a character outside
-// GBK, a surrogate): a text is taken whole or not at all.
+// GBK, a surrogate, a private-use character, which GBK's user-defined areas would hold): a text
+// is taken whole or not at all. The same conversion as the rest of the program's.
 std::optional<std::string> Utf16ToGbk(std::wstring_view text);
 
-// UTF-16 of a GBK text; a byte that starts no GBK character shows as one U+FFFD.
+// UTF-16 of a GBK text; a byte that starts no GBK character (a code of the user-defined areas
+// among them) shows as one U+FFFD.
 std::wstring GbkToUtf16(std::string_view gbk);
 
 class ShownText {

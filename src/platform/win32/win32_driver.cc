@@ -33,6 +33,8 @@ struct Win32Driver::Impl {
   HWND message_window = nullptr;
   std::unique_ptr<ViewRegistry> views;
   std::atomic<int> beeps{0};
+  // The first character that GBK cannot hold of the clipboard text last refused, 0 for none.
+  std::atomic<char32_t> refused_character{0};
   std::mutex queue_mutex;
   std::vector<std::pair<Hwnd, WindowChange>> queued_changes;
 
@@ -193,9 +195,18 @@ void Win32Driver::SetClipboardText(std::string text) {
 }
 
 std::optional<std::string> Win32Driver::ClipboardText() {
+  impl_->refused_character = 0;
   std::optional<std::wstring> text = ReadClipboard(impl_->message_window);
   if (!text) return std::nullopt;
-  return LayerClipboardText(*text);
+  std::optional<std::string> layer_text = LayerClipboardText(*text);
+  if (!layer_text) impl_->refused_character = FirstCharacterGbkCannotHold(*text).value_or(0);
+  return layer_text;
+}
+
+std::optional<char32_t> Win32Driver::ClipboardRefusedCharacter() {
+  const char32_t character = impl_->refused_character;
+  if (character == 0) return std::nullopt;
+  return character;
 }
 
 Size Win32Driver::ScreenSize() {

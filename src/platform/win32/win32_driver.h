@@ -34,6 +34,7 @@ class Win32Driver final : public Driver {
   void ClearClipboard() override;
   void SetClipboardText(std::string text) override;
   std::optional<std::string> ClipboardText() override;
+  std::optional<char32_t> ClipboardRefusedCharacter() override;
   Size ScreenSize() override;
   Point CursorPos() override;
   void SetCursorPos(Point point) override;

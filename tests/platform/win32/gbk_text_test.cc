@@ -50,6 +50,27 @@ TEST(GbkTextTest, ShowsBytesThatStartNoCharacterAsOneReplacementEach) {
   EXPECT_EQ(shown.UnitOffsetOf(3), 3u);
 }
 
+TEST(GbkTextTest, GbksUserDefinedAreasHoldNoCharactersAsOnOtherSystems) {
+  // Code page 936 maps the user-defined areas to private-use characters; GBK elsewhere has
+  // none there, so such a character is refused as one outside GBK is, and such codes show as
+  // bytes that start no character.
+  for (const std::wstring& private_use :
+       {std::wstring(L"\xE000"), std::wstring(L"ab\xE4C6"), std::wstring(L"中\xE234文")}) {
+    EXPECT_FALSE(Utf16ToGbk(private_use).has_value());
+    EXPECT_FALSE(CharMessagesOf(private_use).has_value()) << "typed or set into a box";
+    EXPECT_FALSE(LayerClipboardText(private_use).has_value()) << "pasted";
+  }
+  // AAA1, a code of the first area: its lead byte starts no character, and its trail, read
+  // next, leads A178 of the third area, none either; then x and 中.
+  const ShownText shown("\xAA\xA1x\xD6\xD0");
+  EXPECT_EQ(shown.utf16(), L"\xFFFD\xFFFDx中");
+  const std::vector<std::size_t> unit_starts = {0, 1, 2, 3, 5};
+  for (std::size_t unit = 0; unit < unit_starts.size(); ++unit) {
+    EXPECT_EQ(shown.ByteOffsetOf(unit), unit_starts[unit]) << "unit " << unit;
+  }
+  EXPECT_EQ(shown.UnitOffsetOf(4), 3u) << "inside 中";
+}
+
 TEST(GbkTextTest, ChangedSpanReplacesOnlyWhatChangedAndKeepsLineBreaksWhole) {
   struct Case {
     std::wstring before;
@@ -93,6 +114,30 @@ TEST(ClipboardTextTest, LineBreaksBecomeTheBoxesOwnAndOutsideGbkReadsAsNoText) {
   EXPECT_EQ(LayerClipboardText(L"密文"), std::optional<std::string>("\xC3\xDC\xCE\xC4"));
   EXPECT_FALSE(LayerClipboardText(L"한").has_value());
   EXPECT_EQ(DesktopClipboardText("1, 2\r\n3"), L"1, 2\r\n3");
+}
+
+TEST(ClipboardTextTest, NamesTheFirstCharacterGbkCannotHold) {
+  // Long texts cross the pieces that are converted whole.
+  const std::wstring long_text(10000, L'今');
+  const std::wstring before_pair = std::wstring(4095, L'a') + L"\xD83D\xDE00";
+  struct Case {
+    std::wstring text;
+    std::optional<char32_t> refused;
+  };
+  const std::vector<Case> cases = {
+      {L"今天下午\r\n三点", std::nullopt},
+      {L"", std::nullopt},
+      {L"今\xE000天한", 0xE000},
+      {L"ab한\xE000", 0xD55C},
+      {L"a\xD83D\xDE00", 0x1F600},
+      {L"a\xDC00" L"b", 0xDC00},
+      {long_text + L"\xE765" + long_text, 0xE765},
+      {long_text, std::nullopt},
+      {before_pair, 0x1F600},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstCharacterGbkCannotHold(c.text), c.refused) << c.text.size() << " units";
+  }
 }
 
 }  // namespace
