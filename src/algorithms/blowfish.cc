@@ -7,6 +7,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 namespace quillan {
 
@@ -128,36 +129,16 @@ void Blowfish::EncryptWords(std::uint32_t& l, std::uint32_t& r) const {
 
 void Blowfish::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  std::uint32_t l = LoadBe32(cv);
-  std::uint32_t r = LoadBe32(cv + 4);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    l ^= LoadBe32(in);
-    r ^= LoadBe32(in + 4);
-    EncryptWords(l, r);
-    StoreBe32(out, l);
-    StoreBe32(out + 4, r);
-  }
-  StoreBe32(cv, l);
-  StoreBe32(cv + 4, r);
-  BlockCipher64::EncryptCBC(in, out, size % 8);
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& l, std::uint32_t& r) { EncryptWords(l, r); });
 }
 
 void Blowfish::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  // The register read big-endian: its first byte is the top one, and shifting in a byte
-  // drops it.
-  std::uint64_t reg = LoadBe64(cv);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t l = static_cast<std::uint32_t>(reg >> 32);
-    std::uint32_t r = static_cast<std::uint32_t>(reg);
-    EncryptWords(l, r);
-    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (l >> 24));
-    reg = reg << 8 | c;
-    out[i] = c;
-  }
-  StoreBe64(cv, reg);
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& l, std::uint32_t& r) { EncryptWords(l, r); });
 }
 
 void Blowfish::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
