@@ -6,6 +6,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 namespace quillan {
 
@@ -59,6 +60,15 @@ inline void TransformWords(const std::uint16_t* k, std::uint32_t& w1, std::uint3
   w2 = (x3 + k[1]) & 0xFFFF;
   w3 = (x2 + k[2]) & 0xFFFF;
   w4 = Mul(x4, k[3]);
+}
+
+// One block as the serial modes hold it: two 32-bit words read big-endian, each the pair of
+// 16-bit words in the order IDEA reads them.
+inline void EncryptHalfWords(const std::uint16_t* k, std::uint32_t& w0, std::uint32_t& w1) {
+  std::uint32_t x1 = w0 >> 16, x2 = w0 & 0xFFFF, x3 = w1 >> 16, x4 = w1 & 0xFFFF;
+  TransformWords(k, x1, x2, x3, x4);
+  w0 = x1 << 16 | x2;
+  w1 = x3 << 16 | x4;
 }
 
 inline std::uint32_t LoadBe16(const std::uint8_t* p) { return std::uint32_t{p[0]} << 8 | p[1]; }
@@ -208,45 +218,18 @@ void Idea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Idea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  std::uint32_t x1 = LoadBe16(cv), x2 = LoadBe16(cv + 2), x3 = LoadBe16(cv + 4),
-                x4 = LoadBe16(cv + 6);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    x1 ^= LoadBe16(in);
-    x2 ^= LoadBe16(in + 2);
-    x3 ^= LoadBe16(in + 4);
-    x4 ^= LoadBe16(in + 6);
-    TransformWords(encrypt_keys_, x1, x2, x3, x4);
-    StoreBe16(out, x1);
-    StoreBe16(out + 2, x2);
-    StoreBe16(out + 4, x3);
-    StoreBe16(out + 6, x4);
-  }
-  StoreBe16(cv, x1);
-  StoreBe16(cv + 2, x2);
-  StoreBe16(cv + 4, x3);
-  StoreBe16(cv + 6, x4);
-  BlockCipher64::EncryptCBC(in, out, size % 8);
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size,
+                                            [this](std::uint32_t& w0, std::uint32_t& w1) {
+                                              EncryptHalfWords(encrypt_keys_, w0, w1);
+                                            });
 }
 
 void Idea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  // The register read big-endian: its first byte is the top one, and shifting in a byte
-  // drops it.
-  std::uint64_t reg = std::uint64_t{LoadBe16(cv)} << 48 | std::uint64_t{LoadBe16(cv + 2)} << 32 |
-                      LoadBe16(cv + 4) << 16 | LoadBe16(cv + 6);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t x1 = static_cast<std::uint32_t>(reg >> 48);
-    std::uint32_t x2 = static_cast<std::uint32_t>(reg >> 32) & 0xFFFF;
-    std::uint32_t x3 = static_cast<std::uint32_t>(reg >> 16) & 0xFFFF;
-    std::uint32_t x4 = static_cast<std::uint32_t>(reg) & 0xFFFF;
-    TransformWords(encrypt_keys_, x1, x2, x3, x4);
-    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (x1 >> 8));
-    reg = reg << 8 | c;
-    out[i] = c;
-  }
-  for (int j = 0; j < 8; ++j) cv[j] = static_cast<std::uint8_t>(reg >> (56 - 8 * j));
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size,
+                                             [this](std::uint32_t& w0, std::uint32_t& w1) {
+                                               EncryptHalfWords(encrypt_keys_, w0, w1);
+                                             });
 }
 
 void Idea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
