@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 namespace quillan {
 
@@ -252,9 +253,8 @@ void Misty1::DecryptSome(const std::uint8_t* in, std::uint8_t* out) const {
   }
 }
 
-void Misty1::EncryptHalves(std::uint32_t& h0, std::uint32_t& l0, std::uint32_t& h1,
-                           std::uint32_t& l1) const {
-  std::uint32_t a = h0, b = l0, c = h1, d = l1;
+void Misty1::EncryptWords(std::uint32_t& w0, std::uint32_t& w1) const {
+  std::uint32_t a = w0 >> 16, b = w0 & 0xFFFF, c = w1 >> 16, d = w1 & 0xFFFF;
 #pragma GCC unroll 4
   for (int round = 0; round < 8; round += 2) {
     FL(a, b, round);
@@ -264,53 +264,23 @@ void Misty1::EncryptHalves(std::uint32_t& h0, std::uint32_t& l0, std::uint32_t& 
   }
   FL(a, b, 8);
   FL(c, d, 9);
-  h0 = c;
-  l0 = d;
-  h1 = a;
-  l1 = b;
+  // The halves leave exchanged.
+  w0 = c << 16 | d;
+  w1 = a << 16 | b;
 }
 
 void Misty1::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  std::uint32_t h0 = LoadBe16(cv), l0 = LoadBe16(cv + 2), h1 = LoadBe16(cv + 4),
-                l1 = LoadBe16(cv + 6);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    h0 ^= LoadBe16(in);
-    l0 ^= LoadBe16(in + 2);
-    h1 ^= LoadBe16(in + 4);
-    l1 ^= LoadBe16(in + 6);
-    EncryptHalves(h0, l0, h1, l1);
-    StoreBe16(out, h0);
-    StoreBe16(out + 2, l0);
-    StoreBe16(out + 4, h1);
-    StoreBe16(out + 6, l1);
-  }
-  StoreBe16(cv, h0);
-  StoreBe16(cv + 2, l0);
-  StoreBe16(cv + 4, h1);
-  StoreBe16(cv + 6, l1);
-  BlockCipher64::EncryptCBC(in, out, size % 8);
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& w0, std::uint32_t& w1) { EncryptWords(w0, w1); });
 }
 
 void Misty1::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  // The register read big-endian: its first byte is the top one, and shifting in a byte
-  // drops it.
-  std::uint64_t reg = std::uint64_t{LoadBe16(cv)} << 48 | std::uint64_t{LoadBe16(cv + 2)} << 32 |
-                      LoadBe16(cv + 4) << 16 | LoadBe16(cv + 6);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t h0 = static_cast<std::uint32_t>(reg >> 48);
-    std::uint32_t l0 = static_cast<std::uint32_t>(reg >> 32) & 0xFFFF;
-    std::uint32_t h1 = static_cast<std::uint32_t>(reg >> 16) & 0xFFFF;
-    std::uint32_t l1 = static_cast<std::uint32_t>(reg) & 0xFFFF;
-    EncryptHalves(h0, l0, h1, l1);
-    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (h0 >> 8));
-    reg = reg << 8 | c;
-    out[i] = c;
-  }
-  for (int j = 0; j < 8; ++j) cv[j] = static_cast<std::uint8_t>(reg >> (56 - 8 * j));
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& w0, std::uint32_t& w1) { EncryptWords(w0, w1); });
 }
 
 void Misty1::RunBlocks(bool encrypt, const std::uint8_t* in, std::uint8_t* out,

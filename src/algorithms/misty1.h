@@ -50,10 +50,9 @@ class Misty1 final : public BlockCipher64 {
   void FL(std::uint32_t& high, std::uint32_t& low, int k) const;
   void FLInverse(std::uint32_t& high, std::uint32_t& low, int k) const;
 
-  // One block as its four big-endian 16-bit halves (each in a 32-bit word), in place; the
-  // halves leave in ciphertext order.
-  void EncryptHalves(std::uint32_t& h0, std::uint32_t& l0, std::uint32_t& h1,
-                     std::uint32_t& l1) const;
+  // One block as its two big-endian 32-bit words (each two 16-bit halves), in place, as the
+  // serial modes hold it.
+  void EncryptWords(std::uint32_t& w0, std::uint32_t& w1) const;
   // kBlocks blocks side by side, so that their chains of dependent look-ups overlap.
   template <int kBlocks>
   void EncryptSome(const std::uint8_t* in, std::uint8_t* out) const;
