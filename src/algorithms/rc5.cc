@@ -9,6 +9,7 @@
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 namespace quillan {
 
@@ -153,36 +154,16 @@ void Rc5::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(s
 
 void Rc5::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  std::uint32_t a = LoadLe32(cv);
-  std::uint32_t b = LoadLe32(cv + 4);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    a ^= LoadLe32(in);
-    b ^= LoadLe32(in + 4);
-    EncryptWords(s_, a, b);
-    StoreLe32(out, a);
-    StoreLe32(out + 4, b);
-  }
-  StoreLe32(cv, a);
-  StoreLe32(cv + 4, b);
-  BlockCipher64::EncryptCBC(in, out, size % 8);
+  SerialCbcEncrypt64<WordOrder::kLittleEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& a, std::uint32_t& b) { EncryptWords(s_, a, b); });
 }
 
 void Rc5::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  // The register read little-endian: its first byte is the low one, and shifting in a byte
-  // drops it.
-  std::uint64_t reg = LoadLe64(cv);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t a = static_cast<std::uint32_t>(reg);
-    std::uint32_t b = static_cast<std::uint32_t>(reg >> 32);
-    EncryptWords(s_, a, b);
-    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ a);
-    reg = reg >> 8 | std::uint64_t{c} << 56;
-    out[i] = c;
-  }
-  StoreLe64(cv, reg);
+  SerialCfb8Encrypt64<WordOrder::kLittleEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& a, std::uint32_t& b) { EncryptWords(s_, a, b); });
 }
 
 void Rc5::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
