@@ -6,6 +6,7 @@
 #include "cryptolib/frame/byte_order.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 namespace quillan {
 
@@ -136,36 +137,16 @@ void Tea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) { DecryptOne(k
 
 void Tea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  std::uint32_t x = LoadBe32(cv);
-  std::uint32_t y = LoadBe32(cv + 4);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    x ^= LoadBe32(in);
-    y ^= LoadBe32(in + 4);
-    EncryptWords(k_, x, y);
-    StoreBe32(out, x);
-    StoreBe32(out + 4, y);
-  }
-  StoreBe32(cv, x);
-  StoreBe32(cv + 4, y);
-  BlockCipher64::EncryptCBC(in, out, size % 8);
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& x, std::uint32_t& y) { EncryptWords(k_, x, y); });
 }
 
 void Tea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  std::uint8_t* cv = mutable_chain_value();
-  // The register read big-endian: its first byte is the top one, and shifting in a byte
-  // drops it.
-  std::uint64_t reg = LoadBe64(cv);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t x = static_cast<std::uint32_t>(reg >> 32);
-    std::uint32_t y = static_cast<std::uint32_t>(reg);
-    EncryptWords(k_, x, y);
-    const std::uint8_t c = static_cast<std::uint8_t>(in[i] ^ (x >> 24));
-    reg = reg << 8 | c;
-    out[i] = c;
-  }
-  StoreBe64(cv, reg);
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& x, std::uint32_t& y) { EncryptWords(k_, x, y); });
 }
 
 void Tea::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
