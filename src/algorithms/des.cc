@@ -10,7 +10,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
-#include "cryptolib/frame/serial_cbc.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -103,25 +103,17 @@ template <int N, typename Stages>
   }
 }
 
-// 8-bit CFB encryption through stages. Every byte waits for the block before it, so the
-// shift register stays in a 64-bit word (its first byte the top one) instead of passing
-// through memory, and only the keystream's first byte is taken from the final permutation.
+// One block through stages as the serial modes hold it: its two big-endian words.
 template <typename Stages>
-[[gnu::always_inline]] inline void EncryptCfb8(std::uint8_t* cv, const std::uint8_t* in,
-                                               std::uint8_t* out, std::size_t size,
-                                               Stages&& stages) {
-  std::uint64_t reg = LoadBe64(cv);
-  for (std::size_t i = 0; i < size; ++i) {
-    std::uint32_t l[1] = {static_cast<std::uint32_t>(reg >> 32)};
-    std::uint32_t r[1] = {static_cast<std::uint32_t>(reg)};
-    InitialPermutation(l[0], r[0]);
-    stages(l, r);
-    FinalPermutation(l[0], r[0]);
-    const auto c = static_cast<std::uint8_t>(in[i] ^ (l[0] >> 24));
-    reg = reg << 8 | c;
-    out[i] = c;
-  }
-  StoreBe64(cv, reg);
+[[gnu::always_inline]] inline void CryptWords(std::uint32_t& w0, std::uint32_t& w1,
+                                              Stages&& stages) {
+  std::uint32_t l[1] = {w0};
+  std::uint32_t r[1] = {w1};
+  InitialPermutation(l[0], r[0]);
+  stages(l, r);
+  FinalPermutation(l[0], r[0]);
+  w0 = l[0];
+  w1 = r[0];
 }
 
 // Four blocks at a time, the rest one by one. Stages is a generic callable taking the two
@@ -315,18 +307,18 @@ void Des::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void Des::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
-                      [this](const std::uint8_t* from, std::uint8_t* to) {
-                        CryptLanes<1>(from, to, [this](auto& l, auto& r) {
-                          Rounds<false>(l, r, subkeys_);
-                        });
-                      });
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size, [this](std::uint32_t& w0, std::uint32_t& w1) {
+        CryptWords(w0, w1, [this](auto& l, auto& r) { Rounds<false>(l, r, subkeys_); });
+      });
 }
 
 void Des::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  EncryptCfb8(mutable_chain_value(), in, out, size,
-              [this](auto& l, auto& r) { Rounds<false>(l, r, subkeys_); });
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size, [this](std::uint32_t& w0, std::uint32_t& w1) {
+        CryptWords(w0, w1, [this](auto& l, auto& r) { Rounds<false>(l, r, subkeys_); });
+      });
 }
 
 void Des::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
@@ -380,23 +372,28 @@ void TripleDes::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
 
 void TripleDes::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  SerialCbcEncrypt<8>(mutable_chain_value(), in, out, size,
-                      [this](const std::uint8_t* from, std::uint8_t* to) {
-                        CryptLanes<1>(from, to, [this](auto& l, auto& r) {
-                          Rounds<false>(l, r, k1_);
-                          Rounds<true>(l, r, k2_);
-                          Rounds<false>(l, r, k3_);
-                        });
-                      });
+  SerialCbcEncrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& w0, std::uint32_t& w1) {
+        CryptWords(w0, w1, [this](auto& l, auto& r) {
+          Rounds<false>(l, r, k1_);
+          Rounds<true>(l, r, k2_);
+          Rounds<false>(l, r, k3_);
+        });
+      });
 }
 
 void TripleDes::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  EncryptCfb8(mutable_chain_value(), in, out, size, [this](auto& l, auto& r) {
-    Rounds<false>(l, r, k1_);
-    Rounds<true>(l, r, k2_);
-    Rounds<false>(l, r, k3_);
-  });
+  SerialCfb8Encrypt64<WordOrder::kBigEndian>(
+      mutable_chain_value(), in, out, size,
+      [this](std::uint32_t& w0, std::uint32_t& w1) {
+        CryptWords(w0, w1, [this](auto& l, auto& r) {
+          Rounds<false>(l, r, k1_);
+          Rounds<true>(l, r, k2_);
+          Rounds<false>(l, r, k3_);
+        });
+      });
 }
 
 void TripleDes::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

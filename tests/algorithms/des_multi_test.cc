@@ -26,6 +26,11 @@ TEST(DesMultiBlock, CbcEncryptionMatchesOneBlockTransform) {
   testing::ExpectCbcEncryptMatchesOneBlock<TripleDes>({64, 128, 192});
 }
 
+TEST(DesMultiBlock, SerialModesMatchOneBlockTransform) {
+  testing::ExpectSerialModesMatchOneBlock<Des>({8, 56, 64}, 3);
+  testing::ExpectSerialModesMatchOneBlock<TripleDes>({64, 128, 136, 192}, 5);
+}
+
 // des_paths::RunBlocks is overloaded per class; the checks take one callable per class.
 template <typename Cipher>
 void RunPath(const Cipher& cipher, des_paths::Path path, bool encrypt, const std::uint8_t* in,
