@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "algorithms/cast128_tables.h"
@@ -10,6 +11,7 @@
 #include "cryptolib/frame/errors.h"
 #include "cryptolib/frame/known_answer.h"
 #include "cryptolib/frame/secure_wipe.h"
+#include "cryptolib/frame/serial_chain64.h"
 
 // The interleaved rounds are scalar work with a table lookup per byte; packing their
 // arithmetic into vector registers would only add moves between the register files.
@@ -241,30 +243,38 @@ void Cast128::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   DecryptLanes<1>(subkeys_, subkeys_ + 16, rounds_ == 16, in, out);
 }
 
+// The serial modes on the two big-endian words of a block, with the key length fixed for the
+// whole call so that the loop carries no test of it.
+template <typename Mode>
+[[gnu::always_inline]] inline void Cast128::RunSerial(Mode&& mode) {
+  const auto run = [&](auto long_key) {
+    mode([this, long_key](std::uint32_t& w0, std::uint32_t& w1) {
+      std::uint32_t l[1] = {w0};
+      std::uint32_t r[1] = {w1};
+      EncryptRounds<1>(subkeys_, subkeys_ + 16, long_key, l, r);
+      w0 = r[0];
+      w1 = l[0];
+    });
+  };
+  if (rounds_ == 16) {
+    run(std::true_type{});
+  } else {
+    run(std::false_type{});
+  }
+}
+
 void Cast128::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
   CheckInitialized();
-  // Each block waits for the one before, so the chaining value stays in two registers from
-  // block to block instead of passing through memory.
-  const bool long_key = rounds_ == 16;
-  std::uint8_t* const cv = mutable_chain_value();
-  std::uint32_t cv_high = LoadBe32(cv);
-  std::uint32_t cv_low = LoadBe32(cv + 4);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    std::uint32_t l[1] = {LoadBe32(in) ^ cv_high};
-    std::uint32_t r[1] = {LoadBe32(in + 4) ^ cv_low};
-    EncryptRounds<1>(subkeys_, subkeys_ + 16, long_key, l, r);
-    cv_high = r[0];
-    cv_low = l[0];
-    StoreBe32(out, cv_high);
-    StoreBe32(out + 4, cv_low);
-  }
-  StoreBe32(cv, cv_high);
-  StoreBe32(cv + 4, cv_low);
-  // A final partial block in the frame's output-feedback manner.
-  if (size % 8) {
-    EncryptLanes<1>(subkeys_, subkeys_ + 16, long_key, cv, cv);
-    for (std::size_t i = 0; i < size % 8; ++i) out[i] = in[i] ^ cv[i];
-  }
+  RunSerial([&](auto&& encrypt) {
+    SerialCbcEncrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size, encrypt);
+  });
+}
+
+void Cast128::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+  CheckInitialized();
+  RunSerial([&](auto&& encrypt) {
+    SerialCfb8Encrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size, encrypt);
+  });
 }
 
 void Cast128::EncryptBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t count) {

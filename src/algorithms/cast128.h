@@ -22,9 +22,11 @@ class Cast128 final : public BlockCipher64 {
   bool KnownAnswerTest() const override;
   // Fills the 32 subkeys with 0xFF bytes.
   void Wipe() override;
-  // CBC encryption is serial; calling the transform directly instead of through the frame's
-  // virtual one-block call per block saves that call and the copies around it.
+  // CBC and 8-bit CFB encryption are serial; calling the transform directly instead of
+  // through the frame's virtual one-block call per block saves that call and the copies
+  // around it.
   void EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
+  void EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) override;
 
  protected:
   // Keys below 8 bits carry no key byte and are refused ("Invalid key size").
@@ -37,6 +39,9 @@ class Cast128 final : public BlockCipher64 {
 
  private:
   friend struct MultiBlockProbe;  // the differential tests of the multi-block path
+  // Calls mode(encrypt) with this key's one-block function on a block's two words.
+  template <typename Mode>
+  void RunSerial(Mode&& mode);
   // Masking subkeys Km1..Km16, then rotation subkeys Kr1..Kr16 (low five bits used).
   std::uint32_t subkeys_[32] = {};
   int rounds_ = 0;
