@@ -8,8 +8,8 @@
 //   quillan_e2e_driver ALGORITHM_INDEX OUTPUT_DIR
 //   quillan_e2e_driver close        (closes the window by its close button instead)
 //   quillan_e2e_driver scale OUTPUT_DIR
-//                                   (tells the window that its monitor's scale changed, to 150 %
-//                                   and back, as Windows does with WM_DPICHANGED, and checks
+//                                   (tells the window that its monitor's scale grew by half and
+//                                   went back, as Windows does with WM_DPICHANGED, and checks
 //                                   that it and its components grew and shrank with it)
 //   quillan_e2e_driver early-close QUILLAN_EXE STARTS
 //                                   (starts quillan.exe STARTS times and asks each to close as
@@ -427,26 +427,44 @@ bool Scaled(long before, long now, double scale, double slack) {
   return std::abs(now - wanted) <= wanted * slack + 1;
 }
 
+// The pixels per inch the window is shown at, as the system tells any program (96 where the
+// system has no per-window scale).
+int WindowDpi(HWND window) {
+  using Function = UINT(WINAPI*)(HWND);
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  const auto get_dpi = user32 == nullptr ? nullptr
+                                         : reinterpret_cast<Function>(reinterpret_cast<void (*)()>(
+                                               ::GetProcAddress(user32, "GetDpiForWindow")));
+  const UINT dpi = get_dpi == nullptr ? 0 : get_dpi(window);
+  return dpi == 0 ? 96 : static_cast<int>(dpi);
+}
+
 int ScaleChange(HWND main) {
   HWND input = FindByName(main, L"编辑框原文");
   HWND list = FindByName(main, L"组合框算法");
   HWND toolbar = FindByName(main, L"工具条1");
   Check(input && list && toolbar, "the components are found by their names");
   if (!(input && list && toolbar)) return 1;
-  SetText(input, L"第一行 line one\r\n第二行 line two");
+  const std::wstring two_lines = L"第一行 line one\r\n第二行 line two";
+  SetText(input, two_lines);
+  Check(WaitFor([&] { return TextOf(input) == two_lines; }), "目标： has two lines");
+  const int dpi = WindowDpi(main);
   const Measures before = SettledMeasures(main, input, list, toolbar);
-  Log("at 96 pixels per inch: " + before.Text());
+  Log("at " + std::to_string(dpi) + " pixels per inch: " + before.Text());
   RECT window{};
   ::GetWindowRect(main, &window);
 
-  // 150 %: the desktop suggests a rectangle as large to the eye, at the same place.
+  // Half as large again: the desktop suggests a rectangle as large to the eye, at the same
+  // place.
   constexpr double kScale = 1.5;
+  const int larger_dpi = dpi * 3 / 2;
   const SIZE outer = SizeOf(window);
   const RECT larger{window.left, window.top, window.left + static_cast<LONG>(outer.cx * kScale),
                     window.top + static_cast<LONG>(outer.cy * kScale)};
-  Check(SendDpiChanged(main, 144, larger), "WM_DPICHANGED to 144 pixels per inch is taken");
+  Check(SendDpiChanged(main, larger_dpi, larger),
+        "WM_DPICHANGED to " + std::to_string(larger_dpi) + " pixels per inch is taken");
   const Measures scaled = SettledMeasures(main, input, list, toolbar);
-  Log("at 144 pixels per inch: " + scaled.Text());
+  Log("at " + std::to_string(larger_dpi) + " pixels per inch: " + scaled.Text());
   RECT now{};
   ::GetWindowRect(main, &now);
   Check(now.left == larger.left && now.top == larger.top,
@@ -476,10 +494,10 @@ int ScaleChange(HWND main) {
   WaitFor([&] { return FileExists(L"scaled_screenshot_taken"); }, 30);
 
   // And back: everything as it was.
-  Check(SendDpiChanged(main, 96, window), "WM_DPICHANGED back to 96 pixels per inch is taken");
+  Check(SendDpiChanged(main, dpi, window), "WM_DPICHANGED back is taken");
   const Measures back = SettledMeasures(main, input, list, toolbar);
-  Log("back at 96 pixels per inch: " + back.Text());
-  Check(back == before, "back at 96 pixels per inch everything is as before");
+  Log("back at " + std::to_string(dpi) + " pixels per inch: " + back.Text());
+  Check(back == before, "back at " + std::to_string(dpi) + " pixels per inch everything is as before");
   ::GetWindowRect(main, &now);
   Check(std::memcmp(&now, &window, sizeof(RECT)) == 0, "and the window is where it was");
   return failures == 0 ? 0 : 1;

@@ -105,15 +105,31 @@ void TopLevelView::AddFrame(RECT* rect) const {
                          static_cast<DWORD>(::GetWindowLongW(native(), GWL_EXSTYLE)), Dpi());
 }
 
+void TopLevelView::ApplyLayerSize() {
+  Rect client;
+  GetClientRect(hwnd(), &client);
+  RECT rect{0, 0, ToNative(std::max(1, client.Width())), ToNative(std::max(1, client.Height()))};
+  AddFrame(&rect);
+  ::SetWindowPos(native(), nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TopLevelView::ApplyGeometry() {
   // The layer's client area is the native one, in the same place on the screen; the native
   // frame, whatever its size on this desktop, goes around it.
   const Point origin = LayerClientOrigin();
   Rect client;
   GetClientRect(hwnd(), &client);
-  RECT rect{ToNative(origin.x), ToNative(origin.y),
-            ToNative(origin.x + std::max(1, client.Width())),
-            ToNative(origin.y + std::max(1, client.Height()))};
+  POINT corner{ToNative(origin.x), ToNative(origin.y)};
+  // A window already there to a layer pixel (one the user moved, whose place went to the
+  // layer in its coarser pixels) stays where it is to the native pixel.
+  POINT now{0, 0};
+  if (!::IsIconic(native()) && ::ClientToScreen(native(), &now) && ToLayer(now.x) == origin.x &&
+      ToLayer(now.y) == origin.y) {
+    corner = now;
+  }
+  RECT rect{corner.x, corner.y, corner.x + ToNative(std::max(1, client.Width())),
+            corner.y + ToNative(std::max(1, client.Height()))};
   AddFrame(&rect);
   placed_origin_ = origin;
   ::SetWindowPos(native(), nullptr, rect.left, rect.top, rect.right - rect.left,
@@ -220,6 +236,9 @@ LRESULT TopLevelView::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) 
                        suggested->right - suggested->left, suggested->bottom - suggested->top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
       }
+      // The client area stays the layer's at the new scale (the suggestion may be off by the
+      // rounding of the frame); the place the desktop chose is reported to the layer.
+      ApplyLayerSize();
       // Every part was drawn at the old scale; overlapping labels repaint only in part.
       ::RedrawWindow(native(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       return 0;

@@ -34,6 +34,8 @@ class TopLevelView final : public ContainerView {
   Point LayerClientOrigin() const;
   // Widens a client rectangle (native pixels, on the screen) by the window's frame.
   void AddFrame(RECT* rect) const;
+  // Gives the native window the layer's size where it is.
+  void ApplyLayerSize();
   void ReportMove();
   void RestoreLayerFocus();
 
