@@ -54,15 +54,20 @@ template <WordOrder kOrder, typename Encrypt>
   using serial_chain64_internal::StoreWord;
   std::uint32_t w0 = LoadWord<kOrder>(cv);
   std::uint32_t w1 = LoadWord<kOrder>(cv + 4);
-  for (std::size_t n = size / 8; n > 0; --n, in += 8, out += 8) {
-    w0 ^= LoadWord<kOrder>(in);
-    w1 ^= LoadWord<kOrder>(in + 4);
+  // The partial block takes the same pass through the loop (encrypting the chaining value
+  // alone), so that the block function has one call site and is inlined once.
+  const std::size_t rest = size % 8;
+  for (std::size_t n = size / 8 + (rest != 0); n > 0; --n, in += 8, out += 8) {
+    const bool whole = n > 1 || rest == 0;
+    if (whole) {
+      w0 ^= LoadWord<kOrder>(in);
+      w1 ^= LoadWord<kOrder>(in + 4);
+    }
     encrypt(w0, w1);
+    if (!whole) break;
     StoreWord<kOrder>(out, w0);
     StoreWord<kOrder>(out + 4, w1);
   }
-  const std::size_t rest = size % 8;
-  if (rest != 0) encrypt(w0, w1);
   StoreWord<kOrder>(cv, w0);
   StoreWord<kOrder>(cv + 4, w1);
   for (std::size_t i = 0; i < rest; ++i) out[i] = in[i] ^ cv[i];
