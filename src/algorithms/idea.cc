@@ -216,7 +216,10 @@ void Idea::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) {
   Transform(decrypt_keys_, in, out);
 }
 
-void Idea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+// Flattened, so that the one-block function is inlined into the serial loop rather than
+// called for every block (the chaining words would pass through memory).
+[[gnu::flatten]] void Idea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out,
+                                       std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size,
                                             [this](std::uint32_t& w0, std::uint32_t& w1) {
@@ -224,7 +227,8 @@ void Idea::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t siz
                                             });
 }
 
-void Idea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+[[gnu::flatten]] void Idea::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out,
+                                           std::size_t size) {
   CheckInitialized();
   SerialCfb8Encrypt64<WordOrder::kBigEndian>(mutable_chain_value(), in, out, size,
                                              [this](std::uint32_t& w0, std::uint32_t& w1) {

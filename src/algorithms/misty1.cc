@@ -269,14 +269,18 @@ void Misty1::EncryptWords(std::uint32_t& w0, std::uint32_t& w1) const {
   w1 = a << 16 | b;
 }
 
-void Misty1::EncryptCBC(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+// Flattened, so that the one-block function is inlined into the serial loop rather than
+// called for every block (the chaining words would pass through memory).
+[[gnu::flatten]] void Misty1::EncryptCBC(const std::uint8_t* in, std::uint8_t* out,
+                                         std::size_t size) {
   CheckInitialized();
   SerialCbcEncrypt64<WordOrder::kBigEndian>(
       mutable_chain_value(), in, out, size,
       [this](std::uint32_t& w0, std::uint32_t& w1) { EncryptWords(w0, w1); });
 }
 
-void Misty1::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out, std::size_t size) {
+[[gnu::flatten]] void Misty1::EncryptCFB8bit(const std::uint8_t* in, std::uint8_t* out,
+                                             std::size_t size) {
   CheckInitialized();
   SerialCfb8Encrypt64<WordOrder::kBigEndian>(
       mutable_chain_value(), in, out, size,
