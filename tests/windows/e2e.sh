@@ -39,10 +39,6 @@ mkdir -p "$out"
 # A wine prefix of its own, so that ending its wineserver ends nothing of another run's.
 export QUILLAN_WINE_PREFIX_NAME="${QUILLAN_WINE_PREFIX_NAME:-e2e}"
 . tools/wine_env.sh
-# A program that crashes ends with its exception code, instead of waiting in wine's crash
-# dialog for a user who is not there.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  >/dev/null 2>&1 || true
 
 xvfb_pid=""
 quillan_pid=""
@@ -60,6 +56,11 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$display_file")"
 echo "e2e: Xvfb on $DISPLAY"
+# A program that crashes ends with its exception code, instead of waiting in wine's crash
+# dialog for a user who is not there. (Once the screen is there: the first wine program
+# starts wine's desktop on it.)
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+  >/dev/null 2>&1 || true
 
 start=$(date +%s)
 wine "$quillan" >"$out/quillan.log" 2>&1 &

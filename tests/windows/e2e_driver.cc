@@ -336,7 +336,7 @@ int EarlyClose(const std::wstring& program, int starts) {
                   start + 1, by_menu ? "WM_SYSCOMMAND SC_CLOSE" : "WM_CLOSE",
                   main == nullptr ? "not sent (no window)"
                   : shown         ? "sent to the shown window"
-                                  : "sent while the window was being built",
+                                  : "sent before the window showed",
                   static_cast<unsigned long>(delay_ms),
                   exit_code == STILL_ACTIVE ? "none (still running after 20 s) " : "",
                   static_cast<unsigned long>(exit_code));
