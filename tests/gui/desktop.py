@@ -66,7 +66,11 @@ def click(x, y, button=1, repeat=1):
     _run("xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button))
 
 
-def drag(start, end, button=1, steps=5):
+def drag(start, end, button=1, steps=5, hold=0.0):
+    """With hold, the pointer rests at the end that long, moves a pixel there and rests
+    again before the release: a drag and drop answers each motion through the X server, and a
+    slow program (a sanitizer build) would otherwise take the drop where an earlier motion
+    left it."""
     move_pointer(*start)
     _run("xdotool", "mousedown", str(button))
     # In steps, as a hand moves, so that the widget sees motion on the way (a drag and drop
@@ -75,6 +79,11 @@ def drag(start, end, button=1, steps=5):
         x = start[0] + (end[0] - start[0]) * step // steps
         y = start[1] + (end[1] - start[1]) * step // steps
         move_pointer(x, y)
+    if hold > 0:
+        time.sleep(hold)
+        move_pointer(end[0], end[1] + 1)
+        move_pointer(*end)
+        time.sleep(hold)
     _run("xdotool", "mouseup", str(button))
 
 

@@ -795,7 +795,7 @@ class WindowTest(unittest.TestCase):
             self.window.wait_state(lambda s, r=[start, end]: sorted(
                 s["controls"]["编辑框原文"]["selection"]) == r, "%s: selected" % name)
             # Pressed inside the selection, the text goes with the pointer.
-            desktop.drag(desktop.character_point(box, first + 1), drop(), steps=12)
+            desktop.drag(desktop.character_point(box, first + 1), drop(), steps=12, hold=0.5)
             at = gbk_length(before_moved)
             state = self.window.wait_state(
                 lambda s, a=after: s["controls"]["编辑框原文"]["text"] == a, "%s: moved" % name)
